@@ -1,0 +1,43 @@
+// The audio engine: one background-music channel (looping, pause/resume
+// where it paused) and any number of effects. SDL_mixer in a window; headless
+// it plays nothing but keeps the same state so tests can see it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Audio {
+public:
+    static Audio* instance();
+    // Headless (no device) unless the platform opened one.
+    void openDevice();
+    void closeDevice();
+    bool hasDevice() const;
+
+    void preloadBackgroundMusic(const std::string& path);
+    void playBackgroundMusic(const std::string& path, bool loop = true);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;   // playing and not paused
+    bool isBackgroundMusicPaused() const;
+    const std::string& currentMusic() const;  // "" if none
+    double musicPosition() const;             // seconds into the track
+
+    void preloadEffect(const std::string& path);
+    // Returns an effect id (0 if the file cannot be played; logged).
+    unsigned playEffect(const std::string& path, bool loop = false);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+
+    struct EffectState { unsigned id; std::string path; bool loop; };
+    std::vector<EffectState> playingEffects() const;  // still playing
+    std::vector<std::string> effectHistory() const;   // every path played, in order
+    void clearHistory();
+
+    // Advances the headless clock of music and effects; a director frame hook.
+    void advance(float dt);
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+// File utilities: resource lookup, the writable directory, whole-file reads.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Files {
+public:
+    static Files* instance();
+
+    // Where the assets live (default: the build's asset folder, or
+    // $GAME_ASSET_ROOT). Resource directory: a folder under the root tried
+    // first ("Images").
+    void setAssetRoot(const std::string& dir);
+    const std::string& getAssetRoot() const;
+    void setResourceDirectory(const std::string& dir);
+    const std::string& getResourceDirectory() const;
+    // Absolute paths pass through; otherwise root/resdir/path, then
+    // root/path. The path itself (unchanged) if neither exists. Paths that
+    // climb out of the root ("..") are refused (logged, "").
+    std::string fullPathForFilename(const std::string& path) const;
+
+    // The per-user writable directory, ending with '/', created if missing
+    // (default: $XDG_DATA_HOME/<app>/ or ~/.local/share/<app>/).
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    bool isFileExist(const std::string& path) const;  // resolved like fullPathForFilename
+    // Whole-file read; ok false (and, with the notice on, a log line) if missing.
+    std::vector<unsigned char> getFileData(const std::string& path, bool* ok = nullptr) const;
+    std::string getStringFromFile(const std::string& path, bool* ok = nullptr) const;
+    // Atomic replace (write temp, fsync, rename). false on failure.
+    bool writeFile(const std::string& absolutePath, const void* data, size_t n) const;
+    bool removeFile(const std::string& absolutePath) const;
+    void setPopupNotify(bool on);  // the notice about missing files
+    bool isPopupNotify() const;
+};
+
+}  // namespace eng

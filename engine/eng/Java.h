@@ -1,0 +1,32 @@
+// The JNI facility: the Java VM given by JNI_OnLoad, the calling thread's
+// environment, and static-method look-up that clears the exception a failed
+// look-up leaves pending. Without a VM every look-up fails quietly.
+#pragma once
+#include <jni.h>
+#include <string>
+
+namespace eng {
+
+struct JavaMethod {
+    JNIEnv* env = nullptr;
+    jclass classID = nullptr;   // a local reference: delete it after the call
+    jmethodID methodID = nullptr;
+};
+
+class Java {
+public:
+    static void setVM(JavaVM* vm);
+    static JavaVM* getVM();
+    // Attaches the calling thread if it has no environment.
+    static JNIEnv* getEnv();
+    static bool getStaticMethod(JavaMethod& out, const char* classPath, const char* method, const char* signature);
+    static std::string toString(JNIEnv* env, jstring s);  // "" for null
+    // Clears and logs a pending exception; true if there was one.
+    static bool clearException(JNIEnv* env);
+    // The engine activity's static open-link method.
+    static void openURL(const std::string& url);
+    static constexpr const char* kActivityClass = "org/salonengine/EngineActivity";
+    static constexpr const char* kRendererClass = "org/salonengine/EngineRenderer";
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+// Shared fixture for tests that run the engine headless: a 768 x 1024 frame
+// (content scale 1), a fresh writable directory, captured log lines and
+// message boxes, and a reset director at the end.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "eng/Engine.h"
+#include "eng/Platform.h"
+
+namespace salon_test {
+
+// A new empty directory under the system temp folder, removed at exit of
+// the fixture that made it.
+std::string makeTempDir(const std::string& prefix = "salon-test");
+void removeTree(const std::string& dir);
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Frames at exactly 1/60 s.
+    void frames(int n) { eng::Platform::runFrames(n); }
+    void seconds(float s) { eng::Platform::runSeconds(s); }
+    void tap(float x, float y) { eng::Platform::tap({x, y}); }
+
+    bool logged(const std::string& substring) const;
+    size_t logCount(const std::string& substring) const;
+    std::vector<std::string> logs;
+    struct Box { std::string message, title; };
+    std::vector<Box> messageBoxes;
+    std::string writableDir;
+
+    int width = 768, height = 1024;  // override before SetUp runs (in the constructor)
+
+private:
+    int logSink_ = 0, boxObserver_ = 0;
+};
+
+}  // namespace salon_test
