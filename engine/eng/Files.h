@@ -35,6 +35,12 @@ public:
     bool removeFile(const std::string& absolutePath) const;
     void setPopupNotify(bool on);  // the notice about missing files
     bool isPopupNotify() const;
+
+    // Whole-file reads refuse anything larger (a sanity cap, not a quota).
+    static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+    // Changes whenever the writable directory is set, so holders of files
+    // inside it (the settings store) can notice and reopen.
+    unsigned long writablePathVersion() const;
 };
 
 }  // namespace eng

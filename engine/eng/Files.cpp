@@ -1,0 +1,296 @@
+// File utilities: the asset root with its resource directory, the per-user
+// writable directory, capped whole-file reads and atomic replacement.
+#include "eng/Files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "eng/Log.h"
+
+#ifndef SALON_ASSET_ROOT
+#define SALON_ASSET_ROOT "assets"
+#endif
+
+namespace eng {
+
+namespace {
+
+const char* const kAppDirName = "princess-salon";
+
+struct FilesState {
+    std::string assetRoot;
+    std::string resourceDir;
+    std::string writable;  // "" until chosen or first asked for
+    unsigned long writableVersion = 0;
+    bool popupNotify = true;
+};
+
+FilesState& st() {
+    static FilesState* s = [] {
+        auto* f = new FilesState();
+        const char* env = getenv("GAME_ASSET_ROOT");
+        f->assetRoot = (env && *env) ? env : SALON_ASSET_ROOT;
+        if (!f->assetRoot.empty() && f->assetRoot.back() != '/') f->assetRoot += '/';
+        return f;
+    }();
+    return *s;
+}
+
+std::string withSlash(std::string d) {
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d;
+}
+
+// False when the relative path, read component by component, steps above
+// the directory it is appended to.
+bool staysInside(const std::string& rel) {
+    int depth = 0;
+    size_t i = 0;
+    while (i <= rel.size()) {
+        size_t j = rel.find('/', i);
+        if (j == std::string::npos) j = rel.size();
+        std::string part = rel.substr(i, j - i);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+bool isRegularFile(const std::string& p) {
+    struct stat sb{};
+    return stat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
+}
+
+bool pathExists(const std::string& p) {
+    struct stat sb{};
+    return stat(p.c_str(), &sb) == 0;
+}
+
+// mkdir -p; the directories made are private to the user, as per-user
+// data directories should be.
+bool makeDirs(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string cur;
+    size_t i = 0;
+    if (dir[0] == '/') {
+        cur = "/";
+        i = 1;
+    }
+    while (i <= dir.size()) {
+        size_t j = dir.find('/', i);
+        if (j == std::string::npos) j = dir.size();
+        std::string part = dir.substr(i, j - i);
+        if (!part.empty()) {
+            cur += part;
+            if (mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return false;
+            cur += '/';
+        }
+        i = j + 1;
+    }
+    struct stat sb{};
+    return stat(dir.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+std::string defaultWritableDir() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    // Relative values are invalid for this variable and are ignored.
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + kAppDirName + "/";
+    const char* home = getenv("HOME");
+    std::string h = (home && home[0] == '/') ? home : "";
+    if (h.empty()) {
+        if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) h = pw->pw_dir;
+    }
+    if (h.empty()) h = "/tmp";
+    return withSlash(h) + ".local/share/" + kAppDirName + "/";
+}
+
+// The path to open for a relative or absolute name: "" when it is refused
+// or found nowhere.
+std::string locate(const std::string& path) {
+    if (path.empty()) return "";
+    if (path[0] == '/') return pathExists(path) ? path : "";
+    if (!staysInside(path)) {
+        log("Files: refused path that climbs out of the asset root: %s", path.c_str());
+        return "";
+    }
+    FilesState& s = st();
+    if (!s.resourceDir.empty()) {
+        std::string p = s.assetRoot + s.resourceDir + path;
+        if (pathExists(p)) return p;
+    }
+    std::string p = s.assetRoot + path;
+    if (pathExists(p)) return p;
+    return "";
+}
+
+bool readAll(const std::string& resolved, const std::string& asked, std::vector<unsigned char>& out) {
+    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat sb{};
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(sb.st_size) > Files::kMaxFileBytes) {
+        log("Files: %s is larger than %zu bytes; not read", asked.c_str(), Files::kMaxFileBytes);
+        close(fd);
+        return false;
+    }
+    out.clear();
+    out.reserve(static_cast<size_t>(sb.st_size));
+    unsigned char buf[65536];
+    for (;;) {
+        ssize_t r = read(fd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            close(fd);
+            return false;
+        }
+        if (r == 0) break;
+        // The file may grow while it is read; the cap holds regardless.
+        if (out.size() + static_cast<size_t>(r) > Files::kMaxFileBytes) {
+            log("Files: %s is larger than %zu bytes; not read", asked.c_str(), Files::kMaxFileBytes);
+            close(fd);
+            out.clear();
+            return false;
+        }
+        out.insert(out.end(), buf, buf + r);
+    }
+    close(fd);
+    return true;
+}
+
+bool writeAll(int fd, const unsigned char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+Files* Files::instance() {
+    static Files* f = new Files();
+    st();
+    return f;
+}
+
+void Files::setAssetRoot(const std::string& dir) { st().assetRoot = withSlash(dir); }
+
+const std::string& Files::getAssetRoot() const { return st().assetRoot; }
+
+void Files::setResourceDirectory(const std::string& dir) {
+    std::string d = dir;
+    while (!d.empty() && d[0] == '/') d.erase(0, 1);  // always under the root
+    st().resourceDir = withSlash(d);
+}
+
+const std::string& Files::getResourceDirectory() const { return st().resourceDir; }
+
+std::string Files::fullPathForFilename(const std::string& path) const {
+    if (path.empty()) return "";
+    if (path[0] != '/' && !staysInside(path)) {
+        log("Files: refused path that climbs out of the asset root: %s", path.c_str());
+        return "";
+    }
+    std::string p = locate(path);
+    return p.empty() ? path : p;
+}
+
+std::string Files::getWritablePath() const {
+    FilesState& s = st();
+    if (s.writable.empty()) s.writable = defaultWritableDir();
+    if (!makeDirs(s.writable)) log("Files: cannot create the writable directory %s", s.writable.c_str());
+    return s.writable;
+}
+
+void Files::setWritablePath(const std::string& dir) {
+    FilesState& s = st();
+    std::string d = dir.empty() ? defaultWritableDir() : withSlash(dir);
+    if (d == s.writable) return;
+    s.writable = d;
+    ++s.writableVersion;
+    if (!makeDirs(d)) log("Files: cannot create the writable directory %s", d.c_str());
+}
+
+unsigned long Files::writablePathVersion() const { return st().writableVersion; }
+
+bool Files::isFileExist(const std::string& path) const {
+    std::string p = locate(path);
+    return !p.empty() && isRegularFile(p);
+}
+
+std::vector<unsigned char> Files::getFileData(const std::string& path, bool* ok) const {
+    std::vector<unsigned char> data;
+    std::string p = locate(path);
+    bool good = !p.empty() && readAll(p, path, data);
+    if (!good) {
+        data.clear();
+        if (st().popupNotify && !path.empty()) log("Files: cannot read file %s", path.c_str());
+    }
+    if (ok) *ok = good;
+    return data;
+}
+
+std::string Files::getStringFromFile(const std::string& path, bool* ok) const {
+    bool good = false;
+    std::vector<unsigned char> d = getFileData(path, &good);
+    if (ok) *ok = good;
+    return std::string(d.begin(), d.end());
+}
+
+bool Files::writeFile(const std::string& absolutePath, const void* data, size_t n) const {
+    if (absolutePath.empty() || absolutePath.back() == '/' || (!data && n > 0)) return false;
+    std::string dir = ".";
+    size_t slash = absolutePath.rfind('/');
+    if (slash != std::string::npos) dir = slash == 0 ? "/" : absolutePath.substr(0, slash);
+    std::string tmp = absolutePath + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(g_tempCounter++);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        log("Files: cannot write %s: %s", absolutePath.c_str(), strerror(errno));
+        return false;
+    }
+    bool good = writeAll(fd, static_cast<const unsigned char*>(data), n) && fsync(fd) == 0;
+    good = (close(fd) == 0) && good;
+    if (good && rename(tmp.c_str(), absolutePath.c_str()) != 0) good = false;
+    if (!good) {
+        log("Files: cannot write %s: %s", absolutePath.c_str(), strerror(errno));
+        unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the directory is synced.
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+bool Files::removeFile(const std::string& absolutePath) const {
+    return !absolutePath.empty() && unlink(absolutePath.c_str()) == 0;
+}
+
+void Files::setPopupNotify(bool on) { st().popupNotify = on; }
+
+bool Files::isPopupNotify() const { return st().popupNotify; }
+
+}  // namespace eng
