@@ -1,0 +1,383 @@
+// Draws the engine's triangles through SDL_RenderGeometry, batching runs of
+// triangles that share a texture and blend mode, and clipping everything to
+// the target (and the clip stack) before SDL sees it: SDL's software
+// renderer crashes on rotated textured triangles that reach past the target.
+#include "backend/SdlRenderer.h"
+#include <algorithm>
+#include <unordered_set>
+#include "eng/Image.h"
+#include "eng/Log.h"
+#include "eng/Texture.h"
+
+namespace eng::backend {
+
+namespace {
+
+// What Texture::backendHandle points at. The texture owns it; the renderer
+// that made the SDL texture empties it when it goes away, so a texture that
+// outlives its renderer never touches a freed SDL object.
+struct Handle {
+    SDL_Texture* tex = nullptr;
+    SdlRenderer* owner = nullptr;
+    unsigned generation = 0;
+};
+
+std::unordered_set<Handle*>& liveHandles() {
+    static std::unordered_set<Handle*> s;
+    return s;
+}
+
+void releaseTextureHandle(void* p) {
+    auto* h = static_cast<Handle*>(p);
+    if (!h) return;
+    if (h->tex) SDL_DestroyTexture(h->tex);
+    liveHandles().erase(h);
+    delete h;
+}
+
+void dropHandlesOf(SdlRenderer* r) {
+    auto& s = liveHandles();
+    for (auto it = s.begin(); it != s.end();) {
+        Handle* h = *it;
+        if (h->owner == r) {
+            if (h->tex) SDL_DestroyTexture(h->tex);
+            h->tex = nullptr;
+            h->owner = nullptr;
+            it = s.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+inline Vertex lerp(const Vertex& a, const Vertex& b, float t) {
+    auto mix = [t](uint8_t p, uint8_t q) {
+        return static_cast<uint8_t>(std::lround(p + (static_cast<float>(q) - p) * t));
+    };
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t,
+            Color4B(mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                    mix(a.color.a, b.color.a))};
+}
+
+// One Sutherland-Hodgman pass against the half-plane value(v) >= 0.
+template <class F>
+int clipEdge(const Vertex* in, int n, Vertex* out, F value) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vertex& a = in[i];
+        const Vertex& b = in[(i + 1) % n];
+        float da = value(a), db = value(b);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) out[m++] = lerp(a, b, da / (da - db));
+    }
+    return m;
+}
+
+}  // namespace
+
+int clipPolygon(const Vertex* in, int n, float x0, float y0, float x1, float y1, Vertex* out) {
+    if (n < 3 || x1 <= x0 || y1 <= y0) return 0;
+    // Each pass adds at most one vertex.
+    Vertex a[16], b[16];
+    if (n > 12) return 0;
+    std::copy(in, in + n, a);
+    n = clipEdge(a, n, b, [x0](const Vertex& v) { return v.x - x0; });
+    n = clipEdge(b, n, a, [x1](const Vertex& v) { return x1 - v.x; });
+    n = clipEdge(a, n, b, [y0](const Vertex& v) { return v.y - y0; });
+    n = clipEdge(b, n, a, [y1](const Vertex& v) { return y1 - v.y; });
+    if (n < 3) return 0;
+    // Interpolation can land a hair outside; SDL must never see that.
+    for (int i = 0; i < n; ++i) {
+        out[i] = a[i];
+        out[i].x = std::clamp(out[i].x, x0, x1);
+        out[i].y = std::clamp(out[i].y, y0, y1);
+    }
+    return n;
+}
+
+SdlRenderer* SdlRenderer::createHeadless(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log("renderer: cannot create a %dx%d surface: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        log("renderer: cannot create the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    auto* out = new SdlRenderer();
+    out->renderer_ = r;
+    out->surface_ = s;
+    out->w_ = w;
+    out->h_ = h;
+    out->clip_ = {0, 0, float(w), float(h)};
+    Texture::releaseHandle = &releaseTextureHandle;
+    return out;
+}
+
+SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    if (!r) {
+        log("renderer: cannot create a window renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target || SDL_SetRenderTarget(r, target) != 0) {
+        log("renderer: no render target (%s); screenshots will show the window", SDL_GetError());
+        if (target) SDL_DestroyTexture(target);
+        target = nullptr;
+    }
+    auto* out = new SdlRenderer();
+    out->renderer_ = r;
+    out->target_ = target;
+    out->w_ = w;
+    out->h_ = h;
+    out->clip_ = {0, 0, float(w), float(h)};
+    Texture::releaseHandle = &releaseTextureHandle;
+    return out;
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropHandlesOf(this);
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::beginFrame(Color4B c) {
+    batch_.clear();
+    clips_.clear();
+    clip_ = {0, 0, float(w_), float(h_)};
+    clipEmpty_ = false;
+    drawCalls = 0;
+    trianglesDrawn = 0;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    frameOpen_ = true;
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+    auto* h = static_cast<Handle*>(t->backendHandle);
+    if (!h) {
+        h = new Handle();
+        t->backendHandle = h;
+    }
+    unsigned gen = Texture::currentGeneration();
+    bool stale = !h->tex || h->owner != this || h->generation != gen || t->backendGeneration != gen;
+    if (!stale) return h->tex;
+    if (h->tex && h->owner == this) SDL_DestroyTexture(h->tex);
+    h->tex = nullptr;
+    int w = t->pixelsWide(), ht = t->pixelsHigh();
+    const auto& px = t->pixels();
+    if (w > 0 && ht > 0 && px.size() >= size_t(w) * ht * 4) {
+        h->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
+        if (h->tex) {
+            SDL_UpdateTexture(h->tex, nullptr, px.data(), w * 4);
+            SDL_SetTextureScaleMode(h->tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        } else {
+            log("renderer: cannot create a %dx%d texture: %s", w, ht, SDL_GetError());
+        }
+    }
+    h->owner = this;
+    h->generation = gen;
+    t->backendGeneration = gen;
+    liveHandles().insert(h);
+    return h->tex;
+}
+
+void SdlRenderer::flush() {
+    if (batch_.empty()) return;
+    SDL_BlendMode mode = batchBlend_ == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (batchTexture_)
+        SDL_SetTextureBlendMode(batchTexture_, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), int(batch_.size()), nullptr, 0);
+    ++drawCalls;
+    trianglesDrawn += unsigned(batch_.size() / 3);
+    batch_.clear();
+}
+
+inline void SdlRenderer::emit(const Vertex& v) {
+    SDL_Vertex s;
+    s.position = {v.x, float(h_) - v.y};
+    s.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    s.tex_coord = {v.u, v.v};
+    batch_.push_back(s);
+}
+
+void SdlRenderer::batch(SDL_Texture* tex, Blend blend, const Vertex*, int) {
+    if (!batch_.empty() && (tex != batchTexture_ || blend != batchBlend_)) flush();
+    batchTexture_ = tex;
+    batchBlend_ = blend;
+}
+
+void SdlRenderer::emitTriangleClipped(const Vertex* v) {
+    const ClipRect& c = clip_;
+    float minX = std::min({v[0].x, v[1].x, v[2].x}), maxX = std::max({v[0].x, v[1].x, v[2].x});
+    float minY = std::min({v[0].y, v[1].y, v[2].y}), maxY = std::max({v[0].y, v[1].y, v[2].y});
+    if (maxX <= c.x0 || minX >= c.x1 || maxY <= c.y0 || minY >= c.y1) return;
+    if (minX >= c.x0 && maxX <= c.x1 && minY >= c.y0 && maxY <= c.y1) {
+        emit(v[0]);
+        emit(v[1]);
+        emit(v[2]);
+        return;
+    }
+    Vertex out[8];
+    int n = clipPolygon(v, 3, c.x0, c.y0, c.x1, c.y1, out);
+    for (int i = 1; i + 1 < n; ++i) {
+        emit(out[0]);
+        emit(out[i]);
+        emit(out[i + 1]);
+    }
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* v, int count, Blend blend) {
+    if (!frameOpen_ || clipEmpty_ || count < 3) return;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        tex = textureFor(texture);
+        if (!tex) return;  // a texture that cannot be drawn draws nothing
+    }
+    batch(tex, blend, v, count);
+    for (int i = 0; i + 2 < count; i += 3) emitTriangleClipped(v + i);
+}
+
+void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
+    if (!frameOpen_ || clipEmpty_) return;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        tex = textureFor(texture);
+        if (!tex) return;
+    }
+    batch(tex, blend, v, 4);
+    const ClipRect& c = clip_;
+    float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    if (maxX <= c.x0 || minX >= c.x1 || maxY <= c.y0 || minY >= c.y1) return;
+    if (minX >= c.x0 && maxX <= c.x1 && minY >= c.y0 && maxY <= c.y1) {
+        // Two triangles in the order SDL recognises as a rectangle copy.
+        emit(v[0]); emit(v[1]); emit(v[2]);
+        emit(v[0]); emit(v[2]); emit(v[3]);
+        return;
+    }
+    bool axisAligned = (v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x) ||
+                       (v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[3].y && v[1].y == v[2].y);
+    if (axisAligned) {
+        // Stays a rectangle after clipping, so SDL keeps its fast path.
+        // Texture coordinates and colour are affine over the quad: take
+        // them from the frame spanned by v0, v1, v3.
+        float ex1 = v[1].x - v[0].x, ey1 = v[1].y - v[0].y, ex2 = v[3].x - v[0].x, ey2 = v[3].y - v[0].y;
+        float det = ex1 * ey2 - ex2 * ey1;
+        if (det == 0) return;
+        auto at = [&](float x, float y) {
+            float dx = x - v[0].x, dy = y - v[0].y;
+            float s = (dx * ey2 - ex2 * dy) / det, t = (ex1 * dy - dx * ey1) / det;
+            auto mix = [&](uint8_t p0, uint8_t p1, uint8_t p3) {
+                float f = p0 + (float(p1) - p0) * s + (float(p3) - p0) * t;
+                return static_cast<uint8_t>(std::clamp(std::lround(f), 0L, 255L));
+            };
+            Vertex o;
+            o.x = x;
+            o.y = y;
+            o.u = v[0].u + (v[1].u - v[0].u) * s + (v[3].u - v[0].u) * t;
+            o.v = v[0].v + (v[1].v - v[0].v) * s + (v[3].v - v[0].v) * t;
+            o.color = Color4B(mix(v[0].color.r, v[1].color.r, v[3].color.r),
+                              mix(v[0].color.g, v[1].color.g, v[3].color.g),
+                              mix(v[0].color.b, v[1].color.b, v[3].color.b),
+                              mix(v[0].color.a, v[1].color.a, v[3].color.a));
+            return o;
+        };
+        float x0 = std::max(minX, c.x0), x1 = std::min(maxX, c.x1);
+        float y0 = std::max(minY, c.y0), y1 = std::min(maxY, c.y1);
+        Vertex bl = at(x0, y0), br = at(x1, y0), tr = at(x1, y1), tl = at(x0, y1);
+        emit(bl); emit(br); emit(tr);
+        emit(bl); emit(tr); emit(tl);
+        return;
+    }
+    Vertex out[8];
+    int n = clipPolygon(v, 4, c.x0, c.y0, c.x1, c.y1, out);
+    for (int i = 1; i + 1 < n; ++i) {
+        emit(out[0]);
+        emit(out[i]);
+        emit(out[i + 1]);
+    }
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    flush();
+    clips_.push_back(clip_);
+    clip_.x0 = std::max(clip_.x0, r.minX());
+    clip_.y0 = std::max(clip_.y0, r.minY());
+    clip_.x1 = std::min(clip_.x1, r.maxX());
+    clip_.y1 = std::min(clip_.y1, r.maxY());
+    clipEmpty_ = clip_.x1 <= clip_.x0 || clip_.y1 <= clip_.y0;
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) return;
+    flush();
+    clip_ = clips_.back();
+    clips_.pop_back();
+    clipEmpty_ = clip_.x1 <= clip_.x0 || clip_.y1 <= clip_.y0;
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    SDL_RenderFlush(renderer_);
+    frameOpen_ = false;
+}
+
+void SdlRenderer::present() {
+    if (frameOpen_) endFrame();
+    if (surface_) return;  // headless: the surface is the frame
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, target_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+std::vector<uint8_t> SdlRenderer::readPixels() const {
+    std::vector<uint8_t> px(size_t(w_) * h_ * 4);
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+        auto* src = static_cast<const uint8_t*>(surface_->pixels);
+        for (int y = 0; y < h_; ++y)
+            std::copy(src + size_t(y) * surface_->pitch, src + size_t(y) * surface_->pitch + size_t(w_) * 4,
+                      px.begin() + size_t(y) * w_ * 4);
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        return px;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w_ * 4) != 0) {
+        log("renderer: cannot read the frame: %s", SDL_GetError());
+        return {};
+    }
+    return px;
+}
+
+bool SdlRenderer::saveFrame(const std::string& path) {
+    std::vector<uint8_t> px = readPixels();
+    if (px.empty()) return false;
+    Ref<Image> img(Image::create());
+    if (!img || !img->initWithRGBA(w_, h_, px.data())) return false;
+    if (!img->saveToFile(path, true)) {
+        log("renderer: cannot save the frame to %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::resetGraphicsState() {
+    batch_.clear();
+    dropHandlesOf(this);
+}
+
+}  // namespace eng::backend

@@ -1,0 +1,67 @@
+// The SDL2 implementation of the engine's renderer. Headless it draws with
+// the software renderer into an RGBA surface; in a window it draws into a
+// target texture that is copied to the window on present, so the last frame
+// can always be read back for screenshots.
+#pragma once
+#include <vector>
+#include <SDL.h>
+#include "eng/Renderer.h"
+
+namespace eng::backend {
+
+// Clips a convex polygon to an axis-aligned rectangle (Sutherland-Hodgman),
+// interpolating texture coordinates and colour. Writes at most n + 4
+// vertices to out and returns their count (0 when nothing is left).
+int clipPolygon(const Vertex* in, int n, float x0, float y0, float x1, float y1, Vertex* out);
+
+class SdlRenderer : public Renderer {
+public:
+    // Off-screen: a software renderer on a surface of w x h pixels.
+    static SdlRenderer* createHeadless(int w, int h);
+    // On a window: its own renderer plus a target texture of w x h.
+    static SdlRenderer* createForWindow(SDL_Window* window, int w, int h);
+    ~SdlRenderer() override;
+
+    void beginFrame(Color4B clearColor) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend = Blend::Normal) override;
+    void drawQuad(Texture* texture, const Vertex v[4], Blend blend = Blend::Normal) override;
+    void pushClip(const Rect& r) override;
+    void popClip() override;
+    void endFrame() override;
+    bool saveFrame(const std::string& path) override;
+    void resetGraphicsState() override;
+
+    // Window mode: shows the finished frame.
+    void present();
+    // The last frame as RGBA rows (row 0 at the top); empty on failure.
+    std::vector<uint8_t> readPixels() const;
+    int width() const { return w_; }
+    int height() const { return h_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+    // Sends what is batched to SDL.
+    void flush();
+
+private:
+    SdlRenderer() = default;
+    SDL_Texture* textureFor(Texture* t);
+    void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
+    void emitTriangleClipped(const Vertex* v);
+    void emit(const Vertex& v);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Texture* target_ = nullptr;   // window target
+    int w_ = 0, h_ = 0;
+    struct ClipRect { float x0, y0, x1, y1; };  // window points, y up
+    std::vector<ClipRect> clips_;
+    ClipRect clip_{};
+    bool clipEmpty_ = false;
+
+    // The current batch: consecutive triangles sharing texture and blend.
+    std::vector<SDL_Vertex> batch_;
+    SDL_Texture* batchTexture_ = nullptr;
+    Blend batchBlend_ = Blend::Normal;
+    bool frameOpen_ = false;
+};
+
+}  // namespace eng::backend
