@@ -8,7 +8,7 @@ PKGS=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless default-jdk-headless
   fonts-dejavu-core python3
 )
 missing=()

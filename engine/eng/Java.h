@@ -21,6 +21,8 @@ public:
     static JNIEnv* getEnv();
     static bool getStaticMethod(JavaMethod& out, const char* classPath, const char* method, const char* signature);
     static std::string toString(JNIEnv* env, jstring s);  // "" for null
+    // A new local Java string from UTF-8 text (null for null text).
+    static jstring newString(JNIEnv* env, const char* text);
     // Clears and logs a pending exception; true if there was one.
     static bool clearException(JNIEnv* env);
     // The engine activity's static open-link method.

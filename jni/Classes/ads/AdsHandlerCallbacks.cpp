@@ -1,0 +1,57 @@
+// Reports from the ad handler of the app's Java part. The Java part calls
+// these on the game's main thread; each turns its strings into native text
+// for the duration of the call and forwards to the ad service.
+#include <jni.h>
+#include <string>
+#include "ads/VeltoAdServiceX.h"
+#include "eng/Java.h"
+
+namespace {
+VeltoAdServiceX* service() { return VeltoAdServiceX::sharedVeltoAdServiceX(); }
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialReady(JNIEnv* env, jclass, jint networkId,
+                                                                                    jstring placement) {
+    std::string text = eng::Java::toString(env, placement);
+    service()->NAS_InterstitialReady(networkId, text.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialFailedToLoad(JNIEnv* env, jclass,
+                                                                                           jint networkId,
+                                                                                           jstring placement) {
+    std::string text = eng::Java::toString(env, placement);
+    service()->NAS_InterstitialFailedToLoad(networkId, text.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_bannerLoaded(JNIEnv*, jclass, jint networkId) {
+    service()->NAS_BannerLoaded(networkId);
+}
+
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_bannerFailedToLoad(JNIEnv*, jclass, jint networkId) {
+    service()->NAS_BannerFailedToLoad(networkId);
+}
+
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_signInStatus(JNIEnv*, jclass, jint status) {
+    service()->NAS_signInStatus(status);
+}
+
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_checkApplicationInstalled(JNIEnv*, jclass,
+                                                                                            jint installed) {
+    service()->NAS_checkApplicationInstalled(installed);
+}
+
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_rewardUser(JNIEnv*, jclass) {
+    service()->NAS_RewardUser();
+}
+
+// A missing title or message reaches the service as null, which then shows
+// nothing.
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_showNativeMessageBox(JNIEnv* env, jclass, jstring title,
+                                                                                       jstring message) {
+    std::string t = eng::Java::toString(env, title), m = eng::Java::toString(env, message);
+    service()->NAS_showNativeMessageBox(title ? t.c_str() : nullptr, message ? m.c_str() : nullptr);
+}
+
+}  // extern "C"

@@ -1,0 +1,82 @@
+#include "bridges/GameCenter.h"
+#include <string>
+#include "bridges/JavaCall.h"
+#if __has_include("core/GameManager.h")
+#include "core/GameManager.h"
+#define SALON_HAVE_GAME_MANAGER 1
+#endif
+
+using bridge::kGameCenter;
+
+extern "C" {
+
+void loginJni(void) { bridge::callVoid(kGameCenter, "login", "()V"); }
+void signInJni(void) { bridge::callVoid(kGameCenter, "signIn", "()V"); }
+void signOutJni(void) { bridge::callVoid(kGameCenter, "signOut", "()V"); }
+bool isSignedInJni(void) { return bridge::callBool(kGameCenter, "isSignedIn", "()Z"); }
+
+const char* getUserEmailAddressJni(void) {
+    static std::string buffer;
+    buffer = " ";
+    bridge::callText(buffer, kGameCenter, "getUserEmailAddress", "()Ljava/lang/String;");
+    return buffer.c_str();
+}
+
+const char* getUserGPTokenJni(void) {
+    static std::string buffer;
+    buffer = " ";
+    bridge::callText(buffer, kGameCenter, "getUserGPAuthToken", "()Ljava/lang/String;");
+    return buffer.c_str();
+}
+
+bool showAchievementsJni(void) { return bridge::callBool(kGameCenter, "showAchievements", "()Z"); }
+
+void postAchievementJni(const char* achievementId, int value) {
+    bridge::callVoid(kGameCenter, "postAchievement", "(Ljava/lang/String;I)V", achievementId, value);
+}
+
+void clearAllAchievementsJni(void) { bridge::callVoid(kGameCenter, "clearAllAchievements", "()V"); }
+bool showScoresJni(void) { return bridge::callBool(kGameCenter, "showScores", "()Z"); }
+
+void postScoreJni(const char* leaderboardId, int score) {
+    bridge::callVoid(kGameCenter, "postScore", "(Ljava/lang/String;I)V", leaderboardId, score);
+}
+
+void clearAllScoresJni(void) { bridge::callVoid(kGameCenter, "clearAllScores", "()V"); }
+
+bool isGameApplicationInstalledJNI(const char* packageName) {
+    return bridge::callBool(kGameCenter, "isApplicationInstalled", "(Ljava/lang/String;)Z", packageName);
+}
+
+// Saved-game data from the cloud is not used by the game: the text is read
+// (and so released with the call's frame) and dropped.
+JNIEXPORT void JNICALL Java_com_android_googleplayservices_GameCenter_cloudDataReceived(JNIEnv* env, jclass, jint,
+                                                                                          jstring data) {
+    std::string text = eng::Java::toString(env, data);
+    (void)text;
+}
+
+}  // extern "C"
+
+void GameCenter::login() { loginJni(); }
+void GameCenter::signIn() { signInJni(); }
+void GameCenter::signOut() { signOutJni(); }
+
+bool GameCenter::isSignedIn() {
+#ifdef SALON_HAVE_GAME_MANAGER
+    if (GameManager::sharedGameManager()->signInDisabled) return false;
+#else
+    return false;
+#endif
+    return isSignedInJni();
+}
+
+const char* GameCenter::getUserEmailAddress() { return getUserEmailAddressJni(); }
+const char* GameCenter::getUserGPAuthToken() { return getUserGPTokenJni(); }
+bool GameCenter::showAchievements() { return showAchievementsJni(); }
+void GameCenter::postAchievement(const char* achievementId, int value) { postAchievementJni(achievementId, value); }
+void GameCenter::clearAllAchievements() { clearAllAchievementsJni(); }
+bool GameCenter::showScores() { return showScoresJni(); }
+void GameCenter::postScore(const char* leaderboardId, int score) { postScoreJni(leaderboardId, score); }
+void GameCenter::clearAllScores() { clearAllScoresJni(); }
+bool GameCenter::isGameInstalled(const char* packageName) { return isGameApplicationInstalledJNI(packageName); }
