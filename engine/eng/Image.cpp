@@ -1,0 +1,243 @@
+// Image decoding to straight RGBA (row 0 at the top) and PNG saving. The
+// dimensions are read from the header before any decoder runs, so a tiny
+// hostile file cannot make us allocate gigabytes.
+#include "eng/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "eng/Files.h"
+#include "eng/Log.h"
+
+namespace eng {
+
+namespace {
+
+uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t le32(const unsigned char* p) { return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0]; }
+uint32_t le16(const unsigned char* p) { return (uint32_t(p[1]) << 8) | p[0]; }
+
+bool pngSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 24 || memcmp(d + 12, "IHDR", 4) != 0) return false;
+    w = be32(d + 16);
+    h = be32(d + 20);
+    return true;
+}
+
+bool jpegSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
+    size_t i = 2;
+    while (i + 1 < n) {
+        if (d[i] != 0xFF) return false;
+        while (i < n && d[i] == 0xFF) ++i;  // fill bytes
+        if (i >= n) return false;
+        unsigned char m = d[i++];
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) continue;  // markers without a length
+        if (m == 0xD9 || m == 0xDA) return false;           // no frame header before the data
+        if (i + 2 > n) return false;
+        size_t len = be16(d + i);
+        if (len < 2 || i + len > n) return false;
+        bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            if (len < 7) return false;
+            h = be16(d + i + 3);
+            w = be16(d + i + 5);
+            return true;
+        }
+        i += len;
+    }
+    return false;
+}
+
+bool tiffSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 8) return false;
+    bool le = d[0] == 'I';
+    auto r16 = [&](size_t o) { return le ? le16(d + o) : be16(d + o); };
+    auto r32 = [&](size_t o) { return le ? le32(d + o) : be32(d + o); };
+    size_t ifd = r32(4);
+    if (ifd < 8 || ifd + 2 > n) return false;
+    size_t count = r16(ifd);
+    bool gotW = false, gotH = false;
+    for (size_t k = 0; k < count; ++k) {
+        size_t e = ifd + 2 + k * 12;
+        if (e + 12 > n) return false;
+        uint32_t tag = r16(e), type = r16(e + 2);
+        if (tag != 256 && tag != 257) continue;
+        uint32_t v;
+        if (type == 3)
+            v = r16(e + 8);
+        else if (type == 4)
+            v = r32(e + 8);
+        else
+            return false;
+        (tag == 256 ? w : h) = v;
+        (tag == 256 ? gotW : gotH) = true;
+    }
+    return gotW && gotH;
+}
+
+void initDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF); });
+}
+
+// An SDL_RWops that appends whatever is written to a byte vector, so a PNG
+// can be encoded in memory and then written atomically.
+Sint64 vecSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size()); }
+Sint64 vecSeek(SDL_RWops* rw, Sint64 off, int whence) {
+    auto* v = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    if (whence == RW_SEEK_CUR && off == 0) return static_cast<Sint64>(v->size());
+    if (whence == RW_SEEK_END && off == 0) return static_cast<Sint64>(v->size());
+    return SDL_SetError("seek not supported");
+}
+size_t vecRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t vecWrite(SDL_RWops* rw, const void* p, size_t size, size_t num) {
+    auto* v = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* b = static_cast<const unsigned char*>(p);
+    v->insert(v->end(), b, b + size * num);
+    return num;
+}
+int vecClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
+Image::Format Image::detectFormat(const unsigned char* d, size_t n) {
+    if (!d) return Format::Unknown;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (n >= 8 && memcmp(d, png, 8) == 0) return Format::Png;
+    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return Format::Jpeg;
+    if (n >= 4 && ((d[0] == 'I' && d[1] == 'I' && d[2] == 42 && d[3] == 0) ||
+                   (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42)))
+        return Format::Tiff;
+    return Format::Unknown;
+}
+
+Image* Image::create() {
+    auto* img = new Image();
+    img->autorelease();
+    return img;
+}
+
+bool Image::initWithImageData(const unsigned char* data, size_t n) {
+    w_ = h_ = 0;
+    rgba_.clear();
+    Format f = detectFormat(data, n);
+    if (f == Format::Unknown) {
+        log("Image: unknown image format (%zu bytes)", n);
+        return false;
+    }
+    if (n > INT_MAX) {
+        log("Image: image data too large (%zu bytes)", n);
+        return false;
+    }
+    uint32_t w = 0, h = 0;
+    bool sized = f == Format::Png ? pngSize(data, n, w, h) : f == Format::Jpeg ? jpegSize(data, n, w, h) : tiffSize(data, n, w, h);
+    if (!sized) {
+        log("Image: damaged or truncated image header");
+        return false;
+    }
+    if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) {
+        log("Image: refused image of %u x %u pixels (limit %d)", w, h, kMaxDimension);
+        return false;
+    }
+    initDecoders();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(n));
+    if (!rw) return false;
+    SDL_Surface* s = f == Format::Png ? IMG_LoadPNG_RW(rw) : f == Format::Jpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadTIF_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) {
+        log("Image: cannot decode image: %s", IMG_GetError());
+        return false;
+    }
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) {
+        log("Image: cannot convert image: %s", SDL_GetError());
+        return false;
+    }
+    if (c->w <= 0 || c->h <= 0 || c->w > kMaxDimension || c->h > kMaxDimension) {
+        log("Image: refused image of %d x %d pixels (limit %d)", c->w, c->h, kMaxDimension);
+        SDL_FreeSurface(c);
+        return false;
+    }
+    w_ = c->w;
+    h_ = c->h;
+    rgba_.resize(static_cast<size_t>(w_) * h_ * 4);
+    bool locked = SDL_MUSTLOCK(c) ? SDL_LockSurface(c) == 0 : true;
+    if (locked) {
+        for (int y = 0; y < h_; ++y)
+            memcpy(&rgba_[static_cast<size_t>(y) * w_ * 4], static_cast<const unsigned char*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
+                   static_cast<size_t>(w_) * 4);
+        if (SDL_MUSTLOCK(c)) SDL_UnlockSurface(c);
+    }
+    SDL_FreeSurface(c);
+    if (!locked) {
+        w_ = h_ = 0;
+        rgba_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    bool ok = false;
+    std::vector<unsigned char> d = Files::instance()->getFileData(path, &ok);
+    if (!ok) {
+        w_ = h_ = 0;
+        rgba_.clear();
+        return false;
+    }
+    return initWithImageData(d.data(), d.size());
+}
+
+bool Image::initWithRGBA(int w, int h, const uint8_t* rgba) {
+    if (!rgba || w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension) return false;
+    w_ = w;
+    h_ = h;
+    rgba_.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path, bool withoutAlpha) const {
+    if (path.empty() || w_ <= 0 || h_ <= 0 || rgba_.size() != static_cast<size_t>(w_) * h_ * 4) return false;
+    initDecoders();
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba_.data()), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!src) return false;
+    SDL_Surface* out = src;
+    if (withoutAlpha) {
+        // Conversion copies colour and drops alpha (no blending against black).
+        out = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB24, 0);
+        if (!out) {
+            SDL_FreeSurface(src);
+            return false;
+        }
+    }
+    std::vector<unsigned char> bytes;
+    bool good = false;
+    if (SDL_RWops* rw = SDL_AllocRW()) {
+        rw->size = vecSize;
+        rw->seek = vecSeek;
+        rw->read = vecRead;
+        rw->write = vecWrite;
+        rw->close = vecClose;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &bytes;
+        good = IMG_SavePNG_RW(out, rw, 1) == 0;
+    }
+    if (out != src) SDL_FreeSurface(out);
+    SDL_FreeSurface(src);
+    if (!good || bytes.empty()) {
+        log("Image: cannot encode PNG for %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return Files::instance()->writeFile(path, bytes.data(), bytes.size());
+}
+
+}  // namespace eng
