@@ -236,7 +236,6 @@ void Platform::drag(const std::vector<Vec2>& path, int id) {
         frame();
         touchMove(path[i], id);
     }
-    frame();
     touchUp(path.back(), id);
 }
 

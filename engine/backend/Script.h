@@ -1,0 +1,89 @@
+// The host's play scripts: one command per line, played against the
+// platform's simulated input so testers can play the game without hands.
+// The format is documented in desktop/README.md.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+#include "eng/Types.h"
+
+namespace eng::script {
+
+// A coordinate: design-screen points (a 768 x 1024 screen, origin lower
+// left, y up) or a percentage of the window.
+struct Coord {
+    float value = 0;
+    bool percent = false;
+};
+struct ScriptPoint {
+    Coord x, y;
+};
+
+enum class Op {
+    Wait, Tap, Drag, Press, Move, Release, Back, Menu, Screenshot, Clock, Background, Foreground, ExpectLog, Quit
+};
+
+struct Command {
+    Op op = Op::Quit;
+    int line = 0;                     // 1-based line in the script
+    std::vector<ScriptPoint> points;  // tap, press, move, release: one; drag: two or more
+    int frames = -1;                  // wait in frames; drag "over N frames"
+    double seconds = -1;              // wait in seconds; clock offset
+    std::string text;                 // screenshot file, expected log text
+};
+
+struct ParseResult {
+    bool ok = false;
+    std::vector<Command> commands;
+    std::string error;  // "script:LINE: why"
+    int errorLine = 0;
+};
+
+ParseResult parse(const std::string& text);
+ParseResult parseFile(const std::string& path);
+
+// Design-screen point to window points for a window of the given size.
+Vec2 toWindow(const ScriptPoint& p, Size window);
+
+// Plays a parsed script a frame at a time. The host calls beforeFrame() in
+// front of every frame; it runs commands until one needs frames to pass.
+class Runner {
+public:
+    Runner(std::vector<Command> commands, bool headless);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    void beforeFrame();
+    bool done() const;           // every command ran, or quit, or failed
+    bool failed() const { return !error_.empty(); }
+    bool quitRequested() const { return quit_; }
+    const std::string& error() const { return error_; }
+
+private:
+    enum class Kind { Down, Move, Up, Frames, Seconds, Back, Menu, Screenshot, Clock, Background, Foreground,
+                      ExpectLog, Quit };
+    struct Step {
+        Kind kind;
+        int line = 0;
+        Vec2 point;
+        int frames = 0;
+        double seconds = 0;
+        std::string text;
+        bool started = false;
+        uint64_t deadline = 0;
+    };
+    void expand(const Command& c);
+    bool runStep(Step& s);  // false: the step waits for a frame to pass
+    std::vector<Command> commands_;
+    size_t next_ = 0;
+    std::deque<Step> steps_;
+    bool headless_;
+    bool quit_ = false;
+    std::string error_;
+    int logSink_ = 0;
+    std::shared_ptr<std::vector<std::string>> logs_;
+};
+
+}  // namespace eng::script
