@@ -28,11 +28,18 @@ public:
 
     // For the backend: an opaque handle it creates from pixels(), and a
     // generation bumped whenever the pixels or the graphics context change.
+    // A handle is current while backendGeneration == currentGeneration()
+    // (which is never 0); otherwise the backend refreshes it from pixels().
+    // The destructor gives any handle to releaseHandle.
     void* backendHandle = nullptr;
     unsigned backendGeneration = 0;
     void invalidate();  // drops the handle's validity; recreated on next draw
     static unsigned currentGeneration();
     static void invalidateAll();  // graphics context lost
+
+    // New pixels for the same texture object (a reload), keeping its
+    // content scale; false (and nothing changed) if the sizes do not match.
+    bool replacePixels(int w, int h, std::vector<uint8_t> rgba);
 
     ~Texture() override;
     // Set by the backend: frees a handle.

@@ -1,0 +1,121 @@
+// Textures keep their decoded pixels so that a lost graphics context can be
+// rebuilt without going back to the files; the cache can still re-decode
+// them from the files on request.
+#include "eng/Texture.h"
+
+#include "eng/Director.h"
+#include "eng/Image.h"
+#include "eng/Log.h"
+
+namespace eng {
+
+namespace {
+unsigned g_generation = 1;
+}
+
+void (*Texture::releaseHandle)(void* handle) = nullptr;
+
+Texture* Texture::createWithImage(Image* image, float contentScale) {
+    if (!image) return nullptr;
+    return createWithRGBA(image->getWidth(), image->getHeight(), image->rgba(), contentScale);
+}
+
+Texture* Texture::createWithRGBA(int w, int h, std::vector<uint8_t> rgba, float contentScale) {
+    if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) return nullptr;
+    auto* t = new Texture();
+    t->w_ = w;
+    t->h_ = h;
+    t->scale_ = contentScale > 0 ? contentScale : 1.0f;
+    t->rgba_ = std::move(rgba);
+    t->autorelease();
+    return t;
+}
+
+bool Texture::replacePixels(int w, int h, std::vector<uint8_t> rgba) {
+    if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) return false;
+    w_ = w;
+    h_ = h;
+    rgba_ = std::move(rgba);
+    invalidate();
+    return true;
+}
+
+void Texture::invalidate() { backendGeneration = 0; }
+
+unsigned Texture::currentGeneration() { return g_generation; }
+
+void Texture::invalidateAll() {
+    if (++g_generation == 0) g_generation = 1;
+}
+
+Texture::~Texture() {
+    if (backendHandle && releaseHandle) releaseHandle(backendHandle);
+    backendHandle = nullptr;
+}
+
+TextureCache* TextureCache::instance() {
+    static TextureCache* c = new TextureCache();  // lives as long as the process
+    return c;
+}
+
+namespace {
+bool decode(const std::string& path, Image& img) {
+    if (path.empty()) return false;
+    return img.initWithImageFile(path) && img.getWidth() > 0 && img.getHeight() > 0;
+}
+}  // namespace
+
+Texture* TextureCache::addImage(const std::string& path) {
+    if (Texture* t = textureForKey(path)) return t;
+    Image img;
+    if (!decode(path, img)) {
+        log("TextureCache: cannot load image \"%s\"", path.c_str());
+        return nullptr;
+    }
+    Texture* t = Texture::createWithImage(&img, Director::instance()->getContentScaleFactor());
+    if (!t) {
+        log("TextureCache: cannot load image \"%s\"", path.c_str());
+        return nullptr;
+    }
+    t->setPath(path);
+    cache_[path] = t;
+    return t;
+}
+
+Texture* TextureCache::textureForKey(const std::string& path) const {
+    auto it = cache_.find(path);
+    return it == cache_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture* t) {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second.get() == t) {
+            cache_.erase(it);
+            return;
+        }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second->refCount() == 1)
+            it = cache_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::reloadAllTextures() {
+    for (auto& [key, tex] : cache_) {
+        Image img;
+        const std::string& path = tex->getPath().empty() ? key : tex->getPath();
+        if (!decode(path, img) || !tex->replacePixels(img.getWidth(), img.getHeight(), img.rgba())) {
+            // keep the pixels in memory: a stale picture beats a hole
+            log("TextureCache: cannot reload image \"%s\"", path.c_str());
+            tex->invalidate();
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { cache_.clear(); }
+
+}  // namespace eng
