@@ -1,0 +1,239 @@
+// What the phone's platform would do behind the app's Java part, on desktop:
+// the settings that drive the simulated ad networks, the call log and record
+// file, and the queue of reports handed to the game on its main thread.
+package org.salonengine;
+
+import java.io.FileInputStream;
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.io.OutputStream;
+import java.io.Reader;
+import java.net.NetworkInterface;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.Enumeration;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Properties;
+import java.util.Set;
+
+public final class DesktopServices {
+    private DesktopServices() {}
+
+    private static final Properties settings = new Properties();
+    private static OutputStream record;
+    private static boolean started;
+
+    // Reports wait here until the host's per-frame pump, which runs on the
+    // game's main thread; game time only advances there.
+    private static final class Report {
+        final double due;
+        final long order;
+        final Runnable deliver;
+        Report(double due, long order, Runnable deliver) {
+            this.due = due;
+            this.order = order;
+            this.deliver = deliver;
+        }
+    }
+    private static final List<Report> queue = new ArrayList<>();
+    private static double gameTime;
+    private static long nextOrder;
+
+    public static synchronized void start() {
+        if (started) return;
+        started = true;
+        String file = System.getProperty("salon.settings", "");
+        if (!file.isEmpty()) {
+            try (Reader r = new InputStreamReader(new FileInputStream(file), StandardCharsets.UTF_8)) {
+                settings.load(r);
+            } catch (IOException e) {
+                log("cannot read settings " + file + ": " + e.getMessage());
+            }
+        }
+        String rec = System.getProperty("salon.record", "");
+        if (!rec.isEmpty()) {
+            try {
+                record = new FileOutputStream(rec, false);
+            } catch (IOException e) {
+                log("cannot write record " + rec + ": " + e.getMessage());
+            }
+        }
+    }
+
+    public static void log(String line) {
+        System.err.println("java: " + line);
+        System.err.flush();
+    }
+
+    // -- recording ---------------------------------------------------------
+
+    public static String quote(String s) {
+        if (s == null) return "null";
+        StringBuilder b = new StringBuilder(s.length() + 2).append('"');
+        for (int i = 0; i < s.length(); i++) {
+            char c = s.charAt(i);
+            switch (c) {
+                case '\\': b.append("\\\\"); break;
+                case '"': b.append("\\\""); break;
+                case '\n': b.append("\\n"); break;
+                case '\r': b.append("\\r"); break;
+                case '\t': b.append("\\t"); break;
+                default: b.append(c);
+            }
+        }
+        return b.append('"').toString();
+    }
+
+    // Keys and signatures never reach a log or the record file in the clear:
+    // only their last four characters, enough to tell which one was passed.
+    public static final class Secret {
+        final String value;
+        Secret(String value) { this.value = value; }
+        @Override public String toString() {
+            if (value == null) return "null";
+            int keep = Math.min(4, value.length() / 2);
+            return quote("***" + value.substring(value.length() - keep));
+        }
+    }
+
+    public static Object secret(String value) {
+        return new Secret(value);
+    }
+
+    public static String format(String cls, String method, Object... args) {
+        StringBuilder b = new StringBuilder(cls).append('.').append(method).append('(');
+        for (int i = 0; i < args.length; i++) {
+            if (i > 0) b.append(", ");
+            Object a = args[i];
+            b.append(a instanceof String || a == null ? quote((String) a) : String.valueOf(a));
+        }
+        return b.append(')').toString();
+    }
+
+    private static synchronized void write(String line) {
+        if (record == null) return;
+        try {
+            record.write((line + "\n").getBytes(StandardCharsets.UTF_8));
+            record.flush();
+        } catch (IOException e) {
+            log("record write failed: " + e.getMessage());
+        }
+    }
+
+    // Every call from the native side comes through here.
+    public static void call(String cls, String method, Object... args) {
+        String line = format(cls, method, args);
+        log(line);
+        write(line);
+    }
+
+    // -- settings ----------------------------------------------------------
+
+    public static String setting(String key, String fallback) {
+        String v = settings.getProperty(key);
+        return v == null ? fallback : v.trim();
+    }
+
+    public static double seconds(String key, double fallback) {
+        try {
+            double d = Double.parseDouble(setting(key, String.valueOf(fallback)));
+            return d >= 0 && !Double.isInfinite(d) ? d : fallback;
+        } catch (NumberFormatException e) {
+            return fallback;
+        }
+    }
+
+    public static boolean flag(String key, boolean fallback) {
+        return Boolean.parseBoolean(setting(key, String.valueOf(fallback)));
+    }
+
+    public static Set<String> installedPackages() {
+        Set<String> out = new HashSet<>();
+        for (String p : setting("installed", "").split(",")) {
+            if (!p.trim().isEmpty()) out.add(p.trim());
+        }
+        return out;
+    }
+
+    public static int reachability() {
+        String v = setting("reachability", "auto");
+        if (!v.equals("auto")) {
+            try {
+                return Integer.parseInt(v);
+            } catch (NumberFormatException e) {
+                log("reachability: not a number: " + v);
+            }
+        }
+        try {
+            Enumeration<NetworkInterface> all = NetworkInterface.getNetworkInterfaces();
+            while (all != null && all.hasMoreElements()) {
+                NetworkInterface n = all.nextElement();
+                if (n.isUp() && !n.isLoopback()) return 2;
+            }
+        } catch (IOException e) {
+            log("reachability: " + e.getMessage());
+        }
+        return 0;
+    }
+
+    // -- reports -----------------------------------------------------------
+
+    // Delivers `deliver` on the main thread once `delay` seconds of game
+    // time have passed; `line` goes to the record file when it is delivered.
+    public static synchronized void queue(double delay, String line, Runnable deliver) {
+        queue.add(new Report(gameTime + delay, nextOrder++, () -> {
+            log(line);
+            write("report " + line);
+            deliver.run();
+        }));
+    }
+
+    // The host calls this every frame on the main thread with the frame's dt.
+    public static void pump(float dt) {
+        List<Report> due = new ArrayList<>();
+        synchronized (DesktopServices.class) {
+            gameTime += dt;
+            for (int i = 0; i < queue.size(); ) {
+                // A whole number of 1/60 s frames lands on its due time despite
+                // float rounding.
+                if (queue.get(i).due <= gameTime + 1e-6) {
+                    due.add(queue.remove(i));
+                } else {
+                    i++;
+                }
+            }
+        }
+        due.sort((a, b) -> a.due != b.due ? Double.compare(a.due, b.due) : Long.compare(a.order, b.order));
+        for (Report r : due) {
+            try {
+                r.deliver.run();
+            } catch (RuntimeException | LinkageError e) {
+                log("report failed: " + e);
+            }
+        }
+    }
+
+    public static synchronized int pendingReports() {
+        return queue.size();
+    }
+
+    // -- links -------------------------------------------------------------
+
+    public static void openLink(String url) {
+        log("open link " + url);
+        if (url == null || !Boolean.getBoolean("salon.openLinks")) return;
+        // Only web links go to the desktop, and as a single argument, so a
+        // link can never become a command line.
+        if (!(url.startsWith("http://") || url.startsWith("https://") || url.startsWith("market://"))) {
+            log("not opened: not a web or store link");
+            return;
+        }
+        try {
+            new ProcessBuilder("xdg-open", url).inheritIO().start();
+        } catch (IOException e) {
+            log("xdg-open failed: " + e.getMessage());
+        }
+    }
+}
