@@ -132,6 +132,7 @@ protected:
     std::vector<Ref<FiniteTimeAction>> actions_;
     size_t current_ = 0;
     double currentElapsed_ = 0;
+    bool started_ = false;  // the current step has been started
 };
 
 class Spawn : public IntervalAction {
@@ -153,6 +154,9 @@ public:
     Action* clone() const override; Action* reverse() const override;
 protected:
     Ref<FiniteTimeAction> inner_; unsigned times_ = 1, total_ = 0;
+    void advance(double dt);
+    double innerElapsed_ = 0;
+    bool innerStarted_ = false;
 };
 
 class RepeatForever : public Action {
@@ -164,6 +168,7 @@ public:
     IntervalAction* getInner() const { return inner_; }
 protected:
     Ref<IntervalAction> inner_;
+    double innerElapsed_ = 0;
 };
 
 class CallFunc : public InstantAction {

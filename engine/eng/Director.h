@@ -44,6 +44,9 @@ public:
     void replaceScene(Scene* s);
     Scene* getRunningScene() const { return running_; }
     bool isSendCleanupToScene() const { return true; }
+    // For transitions at their end: makes `s` the running scene without any
+    // lifecycle calls (the transition has made them).
+    void takeOverScene(Scene* s);
 
     // Paused: the scheduler (updates, timers, actions) does not tick; frames
     // are still drawn.
@@ -96,6 +99,8 @@ private:
     struct Hook { int id; std::function<void(float)> fn; };
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
+    int hookDepth_ = 0;
+    void runFrameHooks(float dt);
 };
 
 // The application object; the game derives from it. Creating it makes it

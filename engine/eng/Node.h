@@ -168,6 +168,11 @@ protected:
     mutable std::vector<Node*> children_; // retained
     mutable bool childrenDirty_ = false;
     bool running_ = false;
+
+private:
+    // The sine and cosine of the last rotation seen, so an unchanged
+    // rotation costs no trigonometry per frame.
+    mutable float trigFor_ = 0, sin_ = 0, cos_ = 1;
 };
 
 }  // namespace eng

@@ -43,6 +43,7 @@ public:
 
 private:
     std::vector<Object*> objects_;
+    std::vector<Object*> draining_;  // reused so a drain allocates nothing
 };
 
 // Holds one reference to T for as long as it points at it.

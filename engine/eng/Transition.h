@@ -25,6 +25,7 @@ protected:
     Ref<Scene> in_, out_;
     float duration_ = 0.5f;
     bool finished_ = false;
+    bool showOut_ = true, showIn_ = true;  // which scenes visit() draws
 };
 
 // First half: the old scene fades to the colour; second half: the colour
