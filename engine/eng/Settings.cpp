@@ -1,0 +1,312 @@
+// The persistent key-value store over SQLite in the writable directory.
+// Every set is its own committed transaction in WAL mode (synchronous
+// NORMAL): a killed process keeps it, and the file can never be left
+// half-written. flush() checkpoints, which syncs the log and the database,
+// so everything written so far survives a power cut too.
+#include "eng/Settings.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <strings.h>
+
+#include "eng/Files.h"
+#include "eng/Log.h"
+
+namespace eng {
+
+namespace {
+
+const char* const kStoreName = "settings.db";
+
+struct Store {
+    std::recursive_mutex mutex;
+    sqlite3* db = nullptr;
+    bool inMemory = false;
+    std::string path;
+    unsigned long version = 0;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* del = nullptr;
+};
+
+Store& store() {
+    static Store* s = new Store();
+    return *s;
+}
+
+bool exists(const std::string& p) {
+    struct stat sb{};
+    return lstat(p.c_str(), &sb) == 0;
+}
+
+void finalizeAll(Store& s) {
+    for (sqlite3_stmt** st : {&s.get, &s.set, &s.del}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (s.db) sqlite3_close_v2(s.db);
+    s.db = nullptr;
+    s.inMemory = false;
+}
+
+bool isDamage(int rc) {
+    int base = rc & 0xFF;
+    return base == SQLITE_CORRUPT || base == SQLITE_NOTADB || base == SQLITE_CANTOPEN || base == SQLITE_IOERR ||
+           base == SQLITE_PERM || base == SQLITE_READONLY || base == SQLITE_AUTH || base == SQLITE_FORMAT;
+}
+
+// Moves the store and its log files to "<file>.damaged-<unix time>" (with a
+// counter if that name is taken), so nothing of the old data is lost.
+void setAside(const std::string& path, const char* why) {
+    std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(::time(nullptr)));
+    std::string target = base;
+    for (int k = 1; exists(target) || exists(target + "-wal") || exists(target + "-journal"); ++k)
+        target = base + "." + std::to_string(k);
+    if (exists(path)) {
+        if (rename(path.c_str(), target.c_str()) != 0) {
+            log("Settings: the store %s is damaged (%s) and cannot be moved aside: %s", path.c_str(), why, strerror(errno));
+            return;
+        }
+        log("Settings: the store %s is damaged (%s); moved aside to %s, starting with defaults", path.c_str(), why, target.c_str());
+    }
+    for (const char* side : {"-wal", "-journal"})
+        if (exists(path + side)) rename((path + side).c_str(), (target + side).c_str());
+    unlink((path + "-shm").c_str());  // shared-memory index only; rebuilt from the log
+}
+
+int execSimple(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Opens path and checks it before anything writes to it. Returns an SQLite
+// result code; on failure the handle is closed.
+int openChecked(Store& s, const std::string& path, std::string& why) {
+    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(s.db, 2000);
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const char* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                if (r && strcmp(r, "ok") == 0) {
+                    rc = SQLITE_OK;
+                } else {
+                    why = r ? r : "check failed";
+                    why = why.substr(0, why.find('\n'));  // the first finding is enough for the log
+                    rc = SQLITE_CORRUPT;
+                }
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_OK) {
+        rc = execSimple(s.db, "PRAGMA journal_mode=WAL");
+        if (rc == SQLITE_OK) rc = execSimple(s.db, "PRAGMA synchronous=NORMAL");
+        if (rc == SQLITE_OK)
+            rc = execSimple(s.db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(s.db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.get, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(s.db, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", -1,
+                                SQLITE_PREPARE_PERSISTENT, &s.set, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(s.db, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.del, nullptr);
+    if (rc != SQLITE_OK) {
+        if (why.empty()) why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+        finalizeAll(s);
+    }
+    return rc;
+}
+
+void openStore(Store& s) {
+    finalizeAll(s);
+    s.version = Files::instance()->writablePathVersion();
+    s.path = Files::instance()->getWritablePath() + kStoreName;
+    std::string why;
+    int rc = openChecked(s, s.path, why);
+    if (rc != SQLITE_OK && isDamage(rc)) {
+        setAside(s.path, why.c_str());
+        why.clear();
+        rc = openChecked(s, s.path, why);
+    }
+    if (rc != SQLITE_OK) {
+        // Keep the game going on defaults; nothing will persist this run.
+        log("Settings: cannot open the store %s (%s); values will not be kept", s.path.c_str(), why.c_str());
+        why.clear();
+        if (openChecked(s, ":memory:", why) == SQLITE_OK) s.inMemory = true;
+    }
+}
+
+Store& ready() {
+    Store& s = store();
+    if (!s.db || s.version != Files::instance()->writablePathVersion()) openStore(s);
+    return s;
+}
+
+// A statement that failed because the file was damaged under us: set the
+// store aside, start afresh and let the caller retry once.
+bool recoverFrom(Store& s, int rc) {
+    if (s.inMemory || !isDamage(rc)) return false;
+    std::string why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+    finalizeAll(s);
+    setAside(s.path, why.c_str());
+    openStore(s);
+    return s.db != nullptr;
+}
+
+// Runs fn(value statement row) for key; false when the key is absent.
+template <class F>
+bool readValue(const std::string& key, F&& fn) {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ready();
+        if (!s.get) return false;
+        sqlite3_bind_text(s.get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(s.get);
+        bool found = rc == SQLITE_ROW;
+        if (found) fn(s.get);
+        sqlite3_reset(s.get);
+        sqlite3_clear_bindings(s.get);
+        if (found || rc == SQLITE_DONE) return found;
+        log("Settings: cannot read \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+        if (!recoverFrom(s, rc)) return false;
+    }
+    return false;
+}
+
+template <class B>
+void writeValue(const std::string& key, B&& bindValue) {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ready();
+        if (!s.set) return;
+        sqlite3_bind_text(s.set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        bindValue(s.set);
+        int rc = sqlite3_step(s.set);
+        sqlite3_reset(s.set);
+        sqlite3_clear_bindings(s.set);
+        if (rc == SQLITE_DONE) return;
+        log("Settings: cannot write \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+        if (!recoverFrom(s, rc)) return;
+    }
+}
+
+bool textIsTrue(const char* t) {
+    if (!t) return false;
+    if (!strcasecmp(t, "true") || !strcasecmp(t, "yes")) return true;
+    return strtol(t, nullptr, 10) != 0;
+}
+
+}  // namespace
+
+SettingsStore* SettingsStore::instance() {
+    static SettingsStore* s = new SettingsStore();
+    return s;
+}
+
+bool SettingsStore::getBool(const std::string& key, bool def) {
+    bool v = def;
+    readValue(key, [&](sqlite3_stmt* st) {
+        if (sqlite3_column_type(st, 0) == SQLITE_TEXT)
+            v = textIsTrue(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else
+            v = sqlite3_column_int64(st, 0) != 0;
+    });
+    return v;
+}
+
+int SettingsStore::getInteger(const std::string& key, int def) {
+    int v = def;
+    readValue(key, [&](sqlite3_stmt* st) {
+        long long x;
+        if (sqlite3_column_type(st, 0) == SQLITE_TEXT) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            x = t ? strtoll(t, nullptr, 10) : 0;
+        } else {
+            x = sqlite3_column_int64(st, 0);
+        }
+        v = x > INT_MAX ? INT_MAX : x < INT_MIN ? INT_MIN : static_cast<int>(x);
+    });
+    return v;
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& def) {
+    std::string v = def;
+    readValue(key, [&](sqlite3_stmt* st) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        v.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    });
+    return v;
+}
+
+void SettingsStore::setBool(const std::string& key, bool v) {
+    writeValue(key, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 2, v ? 1 : 0); });
+}
+
+void SettingsStore::setInteger(const std::string& key, int v) {
+    writeValue(key, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 2, v); });
+}
+
+void SettingsStore::setString(const std::string& key, const std::string& v) {
+    writeValue(key, [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 2, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); });
+}
+
+bool SettingsStore::hasKey(const std::string& key) {
+    return readValue(key, [](sqlite3_stmt*) {});
+}
+
+void SettingsStore::removeKey(const std::string& key) {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    ready();
+    if (!s.del) return;
+    sqlite3_bind_text(s.del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(s.del);
+    sqlite3_reset(s.del);
+    sqlite3_clear_bindings(s.del);
+    if (rc != SQLITE_DONE) log("Settings: cannot remove \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+}
+
+bool SettingsStore::flush() {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    ready();
+    if (!s.db || s.inMemory) return false;
+    int logFrames = 0, done = 0;
+    int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &done);
+    if (rc != SQLITE_OK) {
+        log("Settings: flush failed: %s", sqlite3_errmsg(s.db));
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::reopen() {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    openStore(s);
+}
+
+void SettingsStore::close() {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    finalizeAll(s);
+}
+
+std::string SettingsStore::filePath() const {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.db && s.version == Files::instance()->writablePathVersion()) return s.path;
+    return Files::instance()->getWritablePath() + kStoreName;
+}
+
+}  // namespace eng

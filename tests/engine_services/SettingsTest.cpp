@@ -1,0 +1,195 @@
+// The settings store: values survive a reopen and a killed writer; a damaged
+// file is set aside, kept byte for byte, and the game starts on defaults.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TestSupport.h"
+#include "eng/Files.h"
+#include "eng/Log.h"
+#include "eng/Settings.h"
+
+namespace fs = std::filesystem;
+using eng::SettingsStore;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = salon_test::makeTempDir("salon-settings");
+        eng::Files::instance()->setWritablePath(dir);
+        sink = eng::addLogSink([this](const std::string& l) { logs.push_back(l); });
+    }
+    void TearDown() override {
+        SettingsStore::instance()->close();
+        eng::removeLogSink(sink);
+        salon_test::removeTree(dir);
+    }
+    std::vector<fs::path> damagedFiles() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0 &&
+                e.path().filename().string().find("-wal") == std::string::npos)
+                out.push_back(e.path());
+        return out;
+    }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool logged(const std::string& s) const {
+        for (auto& l : logs)
+            if (l.find(s) != std::string::npos) return true;
+        return false;
+    }
+    std::string dir;
+    std::vector<std::string> logs;
+    int sink = 0;
+};
+
+TEST_F(SettingsTest, ValuesRoundTripAcrossReopenAndDefaultsForAbsentKeys) {
+    auto* s = SettingsStore::instance();
+    EXPECT_EQ(s->filePath(), dir + "settings.db");
+    EXPECT_FALSE(s->getBool("isAfterFirstSession"));
+    EXPECT_TRUE(s->getBool("isAfterFirstSession", true));
+    EXPECT_EQ(s->getInteger("GameSessionCount", 7), 7);
+    EXPECT_EQ(s->getString("DLB_CCDefaults_Key_LastOpened", "none"), "none");
+
+    s->setBool("isAfterFirstSession", true);
+    s->setInteger("GameSessionCount", -2147483647 - 1);
+    s->setString("DLB_CCDefaults_Key_LastOpened", "1766476800123");
+    s->setString("empty", "");
+    s->setString("binary", std::string("a\0b\xc3\xa9", 5));
+    s->setInteger("overwritten", 1);
+    s->setInteger("overwritten", 2);
+    s->setString("gone", "x");
+    s->removeKey("gone");
+    // Visible at once, before any flush.
+    EXPECT_EQ(s->getInteger("overwritten"), 2);
+    ASSERT_TRUE(s->flush());
+
+    s->close();
+    s->reopen();
+    EXPECT_TRUE(s->getBool("isAfterFirstSession"));
+    EXPECT_EQ(s->getInteger("GameSessionCount"), -2147483647 - 1);
+    EXPECT_EQ(s->getString("DLB_CCDefaults_Key_LastOpened"), "1766476800123");
+    EXPECT_TRUE(s->hasKey("empty"));
+    EXPECT_EQ(s->getString("empty", "default"), "");
+    EXPECT_EQ(s->getString("binary"), std::string("a\0b\xc3\xa9", 5));
+    EXPECT_EQ(s->getInteger("overwritten"), 2);
+    EXPECT_FALSE(s->hasKey("gone"));
+    EXPECT_EQ(s->getString("gone", "d"), "d");
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(SettingsTest, FollowsTheWritableDirectory) {
+    auto* s = SettingsStore::instance();
+    s->setInteger("k", 5);
+    std::string other = salon_test::makeTempDir("salon-settings-b");
+    eng::Files::instance()->setWritablePath(other);
+    EXPECT_EQ(s->filePath(), other + "settings.db");
+    EXPECT_FALSE(s->hasKey("k"));
+    s->setInteger("k", 6);
+    eng::Files::instance()->setWritablePath(dir);
+    EXPECT_EQ(s->getInteger("k"), 5);
+    s->close();
+    salon_test::removeTree(other);
+}
+
+TEST_F(SettingsTest, KilledWriterLeavesTheLastFlushedValueOrANewerOne) {
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipefd[0]);
+        auto* s = SettingsStore::instance();
+        for (int i = 1;; ++i) {
+            s->setInteger("counter", i);
+            s->setString("text", "value-" + std::to_string(i) + std::string(200, 'x'));
+            if (!s->flush()) _exit(3);
+            if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(4);
+        }
+    }
+    close(pipefd[1]);
+    // Let the child get well into its loop, then kill it mid-write.
+    int last = 0, got = 0;
+    while (last < 300 && read(pipefd[0], &got, sizeof got) == sizeof got) last = got;
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped on its own with " << WEXITSTATUS(status);
+    fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
+    while (read(pipefd[0], &got, sizeof got) == sizeof got) last = got;
+    close(pipefd[0]);
+
+    auto* s = SettingsStore::instance();
+    int counter = s->getInteger("counter");
+    EXPECT_GE(counter, last);
+    EXPECT_LE(counter, last + 1);
+    std::string text = s->getString("text");
+    int textValue = atoi(text.c_str() + 6);
+    EXPECT_EQ(text.substr(0, 6), "value-");
+    EXPECT_EQ(text.size(), 6 + std::to_string(textValue).size() + 200);
+    EXPECT_TRUE(textValue == counter || textValue == counter - 1) << text.substr(0, 20) << " vs " << counter;
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+TEST_F(SettingsTest, DamagedStoreIsSetAsideKeptAndReplacedByDefaults) {
+    // A real store with a value, then two kinds of damage.
+    auto* s = SettingsStore::instance();
+    for (int i = 0; i < 200; ++i) s->setString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(s->flush());
+    s->close();
+    std::string good = slurp(dir + "settings.db");
+    ASSERT_GT(good.size(), 8192u);
+    std::string scribbled = good;
+    for (size_t i = 4096 + 8; i < 4096 + 400; ++i) scribbled[i] = static_cast<char>(0xA5);
+
+    struct Case { const char* name; std::string bytes; } cases[] = {
+        {"not a database", std::string("this is not a settings store\n") + std::string(5000, 'z')},
+        {"page overwritten", scribbled},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& f : damagedFiles()) fs::remove(f);
+        fs::remove(dir + "settings.db-wal");
+        fs::remove(dir + "settings.db-shm");
+        { std::ofstream(dir + "settings.db", std::ios::binary | std::ios::trunc) << c.bytes; }
+        logs.clear();
+        s->reopen();
+        EXPECT_EQ(s->getString("key1", "default"), "default");
+        EXPECT_TRUE(logged("moved aside")) << (logs.empty() ? "" : logs.back());
+        auto aside = damagedFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(slurp(aside[0]), c.bytes);
+        // The fresh store works and persists.
+        s->setInteger("after", 9);
+        EXPECT_TRUE(s->flush());
+        s->close();
+        EXPECT_EQ(s->getInteger("after"), 9);
+        s->close();
+    }
+}
+
+TEST_F(SettingsTest, SecondDamageInTheSameSecondKeepsBothCopies) {
+    auto* s = SettingsStore::instance();
+    for (const char* junk : {"first junk store file contents ....", "second junk store file contents ..."}) {
+        s->close();
+        { std::ofstream(dir + "settings.db", std::ios::binary | std::ios::trunc) << std::string(junk) + std::string(600, '#'); }
+        EXPECT_FALSE(s->hasKey("x"));
+    }
+    EXPECT_EQ(damagedFiles().size(), 2u);
+}
+
+}  // namespace
