@@ -1,0 +1,115 @@
+#include "core/BaseScene.h"
+#include "core/GameAssert.h"
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "menus/PlayBonusMessage.h"
+#include "promo/CrossPromoX.h"
+#if __has_include("promo/HouseIconsBannerLayer.h")
+#include "promo/HouseIconsBannerLayer.h"
+#define SALON_HAS_HOUSE_BANNER 1
+#endif
+
+using namespace eng;
+
+bool BaseScene::init() {
+    if (!Layer::init()) return false;
+    GameManager::sharedGameManager()->houseIconsAllowed = true;
+    setKeypadEnabled(true);
+    backgroundSize = Director::instance()->getWinSize();
+    return true;
+}
+
+void BaseScene::setBackground(const std::string& path) {
+    Size win = Director::instance()->getWinSize();
+    background = Sprite::create(path);
+    background->setPosition(win.width / 2, win.height / 2);
+    backgroundSize = background->getContentSize();
+    addChild(background, 0);
+
+    GameManager* gm = GameManager::sharedGameManager();
+    if (gm->houseIconsAllowed && gm->houseAdBannerShown) {
+#ifdef SALON_HAS_HOUSE_BANNER
+        if (Node* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBannerFromServer()) addChild(banner, 100);
+#else
+        log("BaseScene: no house icons banner in this build");
+#endif
+    }
+}
+
+void BaseScene::setNavButtons(bool nextVisible) {
+    const float w = background ? background->getContentSize().width : backgroundSize.width;
+    const float h = backgroundSize.height;
+
+    nextButton = ImageItem::create("Navigation/next.png", "Navigation/next.png", [this](Object*) { nextBtnPressed(); });
+    nextButton->setPosition(0.75f * w, 0.1f * h);
+    backButton = ImageItem::create("Navigation/back.png", "Navigation/back.png", [this](Object*) { prevBtnPressed(); });
+    backButton->setPosition(0.25f * w, 0.1f * h);
+    nextButton->setVisible(nextVisible);
+
+    Menu* menu = Menu::create({nextButton, backButton});
+    menu->setPosition(0, 0);
+    // The buttons stand on the background; without one they stand on the scene.
+    Node* holder = background ? static_cast<Node*>(background) : static_cast<Node*>(this);
+    holder->addChild(menu, 15);
+
+    nextButton->runAction(RepeatForever::create(Sequence::create(
+        {MoveTo::create(0.5f, Vec2(0.73f * w, 0.1f * h)), MoveTo::create(0.5f, Vec2(0.75f * w, 0.1f * h))})));
+}
+
+void BaseScene::moveInBound(Node* sprite, Vec2 point) {
+    const float h = backgroundSize.height;
+    if (point.y >= 0.8f * h)
+        point.y = 0.8f * h;
+    else if (point.y <= 0.2f * h)
+        point.y = 0.2f * h;
+    if (sprite) sprite->setPosition(point);
+}
+
+void BaseScene::addPlayDailyBonusPopup() {
+    playBonusMessageShown = false;
+    playBonusMessage = PlayBonusMessage::create(this);
+    if (!playBonusMessage) return;
+    const float h = playBonusMessage->board ? playBonusMessage->board->getContentSize().height : 0;
+    playBonusMessage->setAnchorPoint(Vec2(0.5f, 0.5f));
+    playBonusMessage->setAnchorHonoured(true);
+    playBonusMessage->setPosition(Director::instance()->getWinSize().width / 2, -h);
+    addChild(playBonusMessage, 300);
+}
+
+void BaseScene::showPlayDailyBonusMessage() {
+    if (!playBonusMessage) addPlayDailyBonusPopup();
+    if (!playBonusMessage || playBonusMessageShown) return;
+    playBonusMessageShown = true;
+    const float h = playBonusMessage->board ? playBonusMessage->board->getContentSize().height : 0;
+    playBonusMessage->stopAllActions();
+    playBonusMessage->runAction(Sequence::create({
+        EaseBackOut::create(MoveTo::create(0.4f, Vec2(playBonusMessage->getPositionX(), h / 2))),
+        ScaleTo::create(2.0f, 1.0f),  // holds the hint on screen
+        CallFunc::create([this]() { hidePlayDailyBonusMessage(); }),
+    }));
+}
+
+void BaseScene::hidePlayDailyBonusMessage() {
+    if (!playBonusMessage) return;
+    playBonusMessageShown = false;
+    const float h = playBonusMessage->board ? playBonusMessage->board->getContentSize().height : 0;
+    // A show still sliding in or holding must not pull the hint back up.
+    playBonusMessage->stopAllActions();
+    playBonusMessage->runAction(
+        EaseBackIn::create(MoveTo::create(0.4f, Vec2(playBonusMessage->getPositionX(), -h / 2))));
+}
+
+void BaseScene::nextBtnPressed() { GAME_ASSERT_FAIL(); }
+
+void BaseScene::prevBtnPressed() { GAME_ASSERT_FAIL(); }
+
+void BaseScene::keyBackClicked() {
+    if (backButton) {
+        prevBtnPressed();
+        return;
+    }
+    SoundManager::sharedSoundManager()->pauseBackgroundMusic();
+    Director::instance()->end();
+}
+
+void BaseScene::keyMenuClicked() {}

@@ -1,0 +1,39 @@
+// The base of every full-screen scene: background and the size layout is
+// measured against, next and back buttons, the device back key, the working
+// band for dragged tools, and the sliding daily-bonus hint.
+#pragma once
+#include <string>
+#include "eng/Engine.h"
+
+class PlayBonusMessage;
+
+class BaseScene : public eng::Layer {
+public:
+    // Base set-up; subclasses call it first from their own init().
+    bool init() override;
+
+    void setBackground(const std::string& path);
+    void setNavButtons(bool nextVisible);
+    // Clamps point.y into [0.2 H, 0.8 H] of the background and places the sprite.
+    void moveInBound(eng::Node* sprite, eng::Vec2 point);
+
+    void addPlayDailyBonusPopup();
+    void showPlayDailyBonusMessage();
+    void hidePlayDailyBonusMessage();
+
+    // Overridden by every scene with buttons; the base reports a broken
+    // precondition.
+    virtual void nextBtnPressed();
+    virtual void prevBtnPressed();
+
+    // Back key: goes back where a back button exists, otherwise quits.
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+
+    eng::Sprite* background = nullptr;
+    eng::Size backgroundSize;
+    eng::MenuItem* nextButton = nullptr;
+    eng::MenuItem* backButton = nullptr;
+    PlayBonusMessage* playBonusMessage = nullptr;
+    bool playBonusMessageShown = false;
+};

@@ -1,0 +1,124 @@
+#include "core/GameManager.h"
+#include <string>
+#include "GameConfig.h"
+#include "ads/VeltoAdServiceX.h"
+#include "bridges/GameCenter.h"
+#include "catalogue/DataProvider.h"
+#include "core/Player.h"
+#include "promo/CrossPromoX.h"
+#include "server/VeltoGRPServer.h"
+
+using namespace eng;
+
+GameManager* GameManager::m_mySingleton = nullptr;
+
+namespace {
+
+// The server client and the cross-promo manager grow their operations over
+// time; these reach them only once they offer the calls, and otherwise say
+// so, so that nothing is reported as done that was not.
+template <class Server>
+bool startFetch(Server* server, VeltoServiceDelegate* delegate, const char* key, const char* email, const char* token) {
+    if constexpr (requires { server->setAdDelegate(delegate); server->gameImplementationAPI(key, email, token); }) {
+        server->setAdDelegate(delegate);
+        server->gameImplementationAPI(key, email, token);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+template <class Promo>
+bool forwardGames(Promo* promo, Array* games) {
+    if constexpr (requires { promo->CPX_setGamesItemsOnResponse(games); }) {
+        promo->CPX_setGamesItemsOnResponse(games);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+}  // namespace
+
+GameManager* GameManager::sharedGameManager() {
+    if (!m_mySingleton) {
+        m_mySingleton = new GameManager();
+        m_mySingleton->init();
+    }
+    return m_mySingleton;
+}
+
+bool GameManager::init() {
+    publisherBrand = 1;
+    screenOrientation = 1;
+    houseBannerPlacement = 1;
+    firstCharacterSelection = true;
+    signInDisabled = true;
+    showPlayGamePromo = false;
+    houseAdBannerShown = false;
+    houseIconsAllowed = false;
+    serverRequestPending = true;
+    mainMenu = nullptr;
+    selectedCharacter = 1;
+    isAfterFirstSession = false;
+    server = nullptr;
+
+    getData();
+    player = Player::create();
+    VeltoAdServiceX::sharedVeltoAdServiceX()->NAS_Initialize();
+    return true;
+}
+
+void GameManager::getData() {
+    hairStyles = DataProvider::getHairStylesData();
+    hairColors = DataProvider::getHairColorsData();
+    crowns = DataProvider::getCrownsData();
+    necklaces = DataProvider::getNecklacesData();
+}
+
+float GameManager::getHeightAdjustedPoint(float y) { return y * Director::instance()->getWinSize().height / 1024.0f; }
+
+float GameManager::getWidthAdjustedPoint(float x) { return x * Director::instance()->getWinSize().width / 768.0f; }
+
+bool GameManager::checkAfterFisrtSession() {
+    isAfterFirstSession = false;
+    SettingsStore* store = SettingsStore::instance();
+    if (store->getBool("isAfterFirstSession", false)) {
+        isAfterFirstSession = true;
+    } else {
+        store->setBool("isAfterFirstSession", true);
+        store->setInteger("GameSessionCount", 0);
+        store->flush();
+    }
+    return isAfterFirstSession;
+}
+
+void GameManager::initiateVeltoGRPSDK() {
+    if (!serverRequestPending) return;
+    log("SDK::TEST::initiateVeltoGRPSDK()");
+    std::string email, token;
+    if (GameCenter::isSignedIn()) {
+        if (const char* e = GameCenter::getUserEmailAddress()) email = e;
+        if (const char* t = GameCenter::getUserGPAuthToken()) token = t;
+    }
+    VeltoGRPServer* client = VeltoGRPServer::instance();
+    if (!startFetch(client, this, config::GAME_IMPLEMENTATION_KEY, email.c_str(), token.c_str())) {
+        log("GameManager: the server client cannot fetch yet; the request stays pending");
+        return;
+    }
+    server = client;
+    serverRequestPending = false;
+}
+
+void GameManager::onAdMediationResponse(Dictionary* placements) {
+    log("SDK::Ad Mediation Dictionary Received");
+    VeltoAdServiceX::sharedVeltoAdServiceX()->configureDictionary(placements);
+}
+
+void GameManager::onCrossPromoResponse(Array* games, bool superCrossPromo) {
+    log("GRPSDK::Delegate Received");
+    log("GRPSDK::SuperCrossPromo Value : %s", superCrossPromo ? "True" : "False");
+    if (!games) return;
+    if (!forwardGames(CrossPromoX::sharedCrossPromoX(), games))
+        log("GameManager: the cross-promo manager cannot take the games yet");
+}

@@ -1,0 +1,5 @@
+#include "core/Player.h"
+
+Player* Player::create() { return eng::createWith<Player>(); }
+
+bool Player::init() { return true; }
