@@ -72,6 +72,7 @@ public:
 protected:
     Ref<Label> label_;
     float baseScale_ = 1;
+    Color3B enabledColor_;  // the label's own colour, restored when re-enabled
 };
 
 // Placed at (0, 0) with the window as its content size; items are positioned
@@ -97,6 +98,7 @@ protected:
     MenuItem* itemForTouch(Touch* t) const;
     bool enabled_ = true;
     MenuItem* selectedItem_ = nullptr;
+    Ref<MenuItem> selectedHold_;  // keeps the tracked item alive if it is removed meanwhile
     bool tracking_ = false;
 };
 

@@ -2,6 +2,8 @@
 // scroll view go into its container. The content size is the container's.
 // Offsets are the container's position: in a vertical list the minimum
 // offset's y = viewHeight - contentHeight (the top row showing), maximum 0.
+// Content shorter than the view stays top-aligned (min = max = that y);
+// content narrower than the view stays left-aligned (min = max = 0).
 // Touches: a targeted receiver at kScrollViewPriority that does not swallow,
 // so menus inside still get taps; once a touch moves more than a few points
 // inside the view the scroll view starts dragging and cancels the touch for
@@ -51,12 +53,24 @@ public:
     void visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 private:
+    Vec2 clampOffset(Vec2 o) const;
+    void moveContainer(Vec2 p);
+    void startBounceBack();
+    void stopMotion();
+
     Size viewSize_;
     Ref<Node> container_;
     ScrollDirection direction_ = ScrollDirection::Both;
     bool bounceable_ = true, clipping_ = true, dragging_ = false, touchMoved_ = false;
     Touch* touch_ = nullptr;
     Vec2 lastPoint_, velocity_;
+    Vec2 startPoint_;
+    double lastMoveTime_ = 0;
+    bool decelerating_ = false;
+    // an animated offset change: from -> to over animDuration_
+    bool animating_ = false;
+    Vec2 animFrom_, animTo_;
+    float animTime_ = 0, animDuration_ = 0;
 };
 
 }  // namespace eng
