@@ -70,6 +70,7 @@ public:
     // director frame hook on first send; tests may call it directly.
     void dispatchResponses();
     size_t pendingCount() const;  // sent and not yet dispatched
+    size_t finishedCount() const; // transferred, waiting for dispatchResponses
     // Joins the worker (end of process, tests).
     void shutdown();
 };
