@@ -1,0 +1,375 @@
+#include "salon/HairWashingScene.h"
+#include <cstdlib>
+#include "bridges/GoogleAnalyticsX.h"
+#include "core/ActionsManager.h"
+#include "core/GameManager.h"
+#include "core/SceneTable.h"
+#include "core/SoundManager.h"
+#if __has_include("salon/CharacterSelectionScene.h")
+#include "salon/CharacterSelectionScene.h"
+#define SALON_HAS_CHARACTER_SELECTION 1
+#endif
+#include "salon/HairDryingScene.h"
+
+using namespace eng;
+
+namespace {
+const char* kFolder[] = {"HairWashingScene/character_1/", "HairWashingScene/character_2/",
+                         "HairWashingScene/character_3/"};
+std::string characterFile(const char* name) {
+    int n = GameManager::sharedGameManager()->selectedCharacter;
+    if (n < 1 || n > 3) n = 1;
+    return std::string(kFolder[n - 1]) + name;
+}
+}  // namespace
+
+Scene* HairWashingScene::scene() {
+    Scene* s = Scene::create();
+    if (HairWashingScene* layer = create()) s->addChild(layer);
+    return s;
+}
+
+HairWashingScene* HairWashingScene::create() { return createWith<HairWashingScene>(); }
+
+float HairWashingScene::W() const { return background ? background->getContentSize().width : backgroundSize.width; }
+float HairWashingScene::H() const { return background ? background->getContentSize().height : backgroundSize.height; }
+
+bool HairWashingScene::init() {
+    if (!BaseScene::init()) return false;
+    GoogleAnalyticsX::GA_sendScreenMeasurement("Hair Wash Screen");
+    setTouchEnabled(true);
+    setBackground("HairWashingScene/bg.png");
+    setNavButtons(false);
+    backButton->setVisible(false);
+    setContent();
+    return true;
+}
+
+void HairWashingScene::setContent() {
+    princess = Sprite::create(characterFile("princess.png"));
+    const Size p = princess->getContentSize();
+    princess->setPosition(0.5f * W(), 0.5f * p.height);
+    background->addChild(princess);
+
+    eyes = Sprite::create(characterFile("open.png"));
+    eyes->setPosition(0.5f * p.width, 0.56f * p.height);
+    princess->addChild(eyes);
+
+    lips = Sprite::create("HairWashingScene/Lips/smile.png");
+    lips->setPosition(0.51f * p.width, 0.36f * p.height);
+    princess->addChild(lips);
+
+    shower = Sprite::create("HairWashingScene/Washing/shower.png");
+    shower->setPosition(-0.5f * shower->getContentSize().width, 0.78f * H());
+    background->addChild(shower, 7);
+
+    bringShower();
+}
+
+void HairWashingScene::setExpression(Expression e) {
+    switch (e) {
+    case Expression::Happy:
+        lips->setTextureFromFile("HairWashingScene/Lips/smile.png");
+        eyes->setTextureFromFile(characterFile("open.png"));
+        break;
+    case Expression::Rubbing:
+        lips->setTextureFromFile("HairWashingScene/Lips/tilt.png");
+        eyes->setTextureFromFile(characterFile("close.png"));
+        break;
+    case Expression::UnderShower:
+        lips->setTextureFromFile("HairWashingScene/Lips/surprised.png");
+        eyes->setTextureFromFile(characterFile("close.png"));
+        break;
+    }
+}
+
+ParticleSystem* HairWashingScene::startParticle(const char* file, Node* parent, Vec2 at, int z, float duration) {
+    ParticleSystem* ps = ParticleSystem::create(file);
+    ps->setPosition(at);
+    ps->setScale(1.0f / Director::instance()->getContentScaleFactor());
+    ps->setDuration(duration);
+    ps->setAutoRemoveOnFinish(true);
+    parent->addChild(ps, z);
+    return ps;
+}
+
+void HairWashingScene::burstStars() {
+    startParticle("Particles/ColoredStars.plist", background, Vec2(0.5f * W(), 0.5f * H()), 10, 0.3f);
+}
+
+// -- rinse ------------------------------------------------------------------
+
+void HairWashingScene::bringShower() {
+    setTouchEnabled(false);
+    const float w = shower->getContentSize().width;
+    shower->runAction(Sequence::create({MoveTo::create(0.75f, Vec2(0.51f * w, shower->getPositionY())),
+                                        CallFunc::create([this] { showerButtonCallback(); })}));
+}
+
+void HairWashingScene::showerButtonCallback() {
+    SoundManager::sharedSoundManager()->playShower_Effect();
+    const Size s = shower->getContentSize();
+    startParticle("Particles/shower_particle.plist", shower, Vec2(1.0f * s.width, 0.25f * s.height), 6, 2.5f);
+    setExpression(Expression::UnderShower);
+
+    if (shampooFoamPending) {
+        shampooFoamPending = false;
+        shampooDone = true;
+        for (const auto& b : *bubbles)
+            static_cast<Node*>(b.get())->runAction(Sequence::create({FadeOut::create(2.0f), RemoveSelf::create()}));
+        bubbles->removeAllObjects();
+    } else if (conditionerFoamPending) {
+        conditionerFoamPending = false;
+        conditionerDone = true;
+        for (const auto& b : *bubbles)
+            static_cast<Node*>(b.get())->runAction(Sequence::create({FadeTo::create(2.0f, 0), RemoveSelf::create()}));
+        bubbles->removeAllObjects();
+    }
+
+    shower->runAction(Sequence::create({DelayTime::create(3.25f),
+                                        MoveTo::create(0.75f, Vec2(-0.5f * s.width, shower->getPositionY())),
+                                        CallFunc::create([this] { showerEnded(); })}));
+}
+
+void HairWashingScene::showerEnded() {
+    enableTouch();
+    setExpression(Expression::Happy);
+    if (!shampooDone) {
+        washingMode = kShampoo;
+        startShampooMode();
+    } else if (conditionerDone) {
+        washingMode = kFinished;
+        nextButton->setVisible(true);
+        burstStars();
+    } else {
+        if (hairArea) hairArea->removeFromParent(true);
+        hairArea = nullptr;
+        washingMode = kConditioner;
+        startConditionerMode();
+        burstStars();
+    }
+}
+
+// -- shampoo ------------------------------------------------------------------
+
+void HairWashingScene::startShampooMode() {
+    shampooBottle = Sprite::create("HairWashingScene/Washing/shampo.png");
+    shampooBottle->setPosition(1.3f * W(), H() + 0.5f * shampooBottle->getContentSize().height);
+    background->addChild(shampooBottle, 6);
+    shampooBottle->runAction(EaseBounceOut::create(MoveTo::create(1.0f, Vec2(0.7f * W(), 0.83f * H()))));
+    shampooBottle->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.5f, 1.03f), ScaleTo::create(0.5f, 1.0f)})));
+}
+
+void HairWashingScene::shampooCallback() {
+    setTouchEnabled(false);
+    shampooBottle->stopAllActions();
+    shampooBottle->setScale(1.0f);
+    moveShampooBottle();
+}
+
+void HairWashingScene::moveShampooBottle() {
+    shampooBottle->runAction(Sequence::create({
+        MoveTo::create(0.5f, Vec2(0.65f * W(), 0.83f * H())),
+        CallFunc::create([this] { startShampooParticle(); }),
+        DelayTime::create(2.5f),
+        CallFunc::create([this] { addShampooLayer(); }),
+        MoveTo::create(0.5f, Vec2(1.17f * W(), 0.87f * H())),
+        // Removal and the re-enable in one step: a removed node runs no
+        // further steps of its own sequence.
+        CallFuncN::create([this](Node* bottle) {
+            Ref<Node> keep(bottle);
+            bottle->removeFromParent(true);
+            shampooBottle = nullptr;
+            enableTouch();
+        }),
+    }));
+}
+
+void HairWashingScene::startShampooParticle() {
+    startParticle("Particles/ShampooSpill.plist", background, Vec2(0.53f * W(), 0.75f * H()), 6, 1.5f);
+}
+
+void HairWashingScene::makeHairArea() {
+    hairArea = ColorLayer::create(Color4B(100, 100, 100, 0), 0.45f * W(), 0.2f * H());
+    hairArea->setPosition(0.28f * W(), 0.48f * H());
+    background->addChild(hairArea, 6);
+}
+
+void HairWashingScene::addBubble(Vec2 at, bool conditioner, float rotation, bool fadeIn) {
+    Sprite* b = Sprite::create(conditioner ? "HairWashingScene/Foam/con_bubble.png"
+                                           : "HairWashingScene/Foam/shampo_bubble.png");
+    b->setPosition(at);
+    b->setRotation(rotation);
+    if (fadeIn) {
+        b->setOpacity(0);
+        b->runAction(conditioner ? static_cast<Action*>(FadeTo::create(1.0f, 50)) : FadeIn::create(1.0f));
+    } else {
+        b->setOpacity(conditioner ? 50 : 255);
+    }
+    background->addChild(b, 6);
+    bubbles->addObject(b);
+}
+
+void HairWashingScene::addShampooLayer() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Shampoo Clicks");
+    addProgressBar();
+    bubbles = Array::create();
+    makeHairArea();
+    const Vec2 a = hairArea->getPosition();
+    for (int i = 0; i < 5; ++i) {
+        Vec2 at(a.x + i * GameManager::getWidthAdjustedPoint(20) + GameManager::getWidthAdjustedPoint(25),
+                a.y + i * GameManager::getHeightAdjustedPoint(10) + GameManager::getHeightAdjustedPoint(30));
+        addBubble(at, false, static_cast<float>(lrand48() % 360), true);
+    }
+    hintArrow = Sprite::create("Images/CuttingScene/arrow_queu.png");
+    hintArrow->setPosition(0.6f * W(), 0.5f * H());
+    background->addChild(hintArrow, 200);
+    hintArrow->runAction(ActionsManager::getRepeatingUpDownAction(
+        hintArrow->getPositionY(), hintArrow->getPositionY() + 20, hintArrow->getPositionX()));
+}
+
+// -- conditioner ----------------------------------------------------------------
+
+void HairWashingScene::startConditionerMode() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Conditioner Clicks");
+    conditionerBottle = Sprite::create("HairWashingScene/Washing/conditioner.png");
+    conditionerBottle->setPosition(1.3f * W(), H() + 0.5f * conditionerBottle->getContentSize().height);
+    background->addChild(conditionerBottle, 6);
+    conditionerBottle->runAction(EaseBounceOut::create(MoveTo::create(0.85f, Vec2(0.75f * W(), 0.83f * H()))));
+    conditionerBottle->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.7f, 1.0f), ScaleTo::create(0.7f, 1.05f)})));
+}
+
+void HairWashingScene::conditionerCallback() {
+    conditionerBottle->stopAllActions();
+    conditionerBottle->setScale(1.0f);
+    moveConditionerBottle();
+}
+
+void HairWashingScene::moveConditionerBottle() {
+    conditionerBottle->runAction(Sequence::create({
+        MoveTo::create(0.5f, Vec2(0.645f * W(), 0.8f * H())),
+        CallFunc::create([this] { startConditionerParticle(); }),
+        DelayTime::create(2.5f),
+        CallFunc::create([this] { addConditionerLayer(); }),
+        MoveTo::create(0.5f, Vec2(1.18f * W(), 0.86f * H())),
+        CallFuncN::create([this](Node* bottle) {
+            Ref<Node> keep(bottle);
+            bottle->removeFromParent(true);
+            conditionerBottle = nullptr;
+            enableTouch();
+        }),
+    }));
+}
+
+void HairWashingScene::startConditionerParticle() {
+    startParticle("Particles/ConditionerSpill.plist", background, Vec2(0.53f * W(), 0.735f * H()), 6, 1.5f);
+}
+
+void HairWashingScene::addConditionerLayer() {
+    addProgressBar();
+    makeHairArea();
+    enableTouch();
+    const Vec2 a = hairArea->getPosition();
+    for (int i = 0; i < 5; ++i) {
+        Vec2 at(a.x + i * GameManager::getWidthAdjustedPoint(20) + GameManager::getWidthAdjustedPoint(70),
+                a.y + i * GameManager::getHeightAdjustedPoint(10) + GameManager::getHeightAdjustedPoint(30));
+        addBubble(at, true, 0, true);
+    }
+    if (hintArrow) {
+        hintArrow->setVisible(true);
+        hintArrow->runAction(ActionsManager::getRepeatingUpDownAction(
+            hintArrow->getPositionY(), hintArrow->getPositionY() + 20, hintArrow->getPositionX()));
+    }
+}
+
+// -- progress bar -------------------------------------------------------------------
+
+void HairWashingScene::addProgressBar() {
+    barBase = Sprite::create("HairWashingScene/ProgressBar/bar_base.png");
+    barBase->setPosition(-0.5f * W(), 0.5f * H());
+    background->addChild(barBase, 10);
+    barFill = Sprite::create("HairWashingScene/ProgressBar/bar.png");
+    barFill->setAnchorPoint(Vec2(0.5f, 0));
+    barFill->setPosition(0.5f * barBase->getContentSize().width, 0);
+    barFill->setScaleY(0);
+    barBase->addChild(barFill, 1);
+    barBase->runAction(MoveTo::create(0.5f, Vec2(0.2f * W(), 0.5f * H())));
+    setExpression(Expression::Rubbing);
+}
+
+void HairWashingScene::removeProgressBar() {
+    if (barBase) {
+        barBase->runAction(Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())),
+                                             CallFuncN::create([](Node* n) { n->removeAllChildren(true); }),
+                                             RemoveSelf::create()}));
+    }
+    setExpression(Expression::Happy);
+}
+
+void HairWashingScene::enableTouch() { setTouchEnabled(true); }
+
+// -- touches --------------------------------------------------------------------------
+
+void HairWashingScene::onTouchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    const Vec2 p = background->convertTouchToNodeSpace(touches.front());
+    if (hintArrow && hintArrow->isVisible()) {
+        hintArrow->stopAllActions();
+        hintArrow->setVisible(false);
+    }
+    if (washingMode == kShampoo && !shampooBottleTapped && shampooBottle &&
+        shampooBottle->boundingBox().containsPoint(p)) {
+        shampooBottleTapped = true;
+        shampooCallback();
+        return;
+    }
+    if (washingMode == kConditioner && !conditionerBottleTapped && conditionerBottle &&
+        conditionerBottle->boundingBox().containsPoint(p)) {
+        conditionerBottleTapped = true;
+        conditionerCallback();
+    }
+}
+
+void HairWashingScene::onTouchesMoved(const TouchSet& touches) {
+    if (touches.empty()) return;
+    if (washingMode != kShampoo && washingMode != kConditioner) return;
+    strokeAt(background->convertTouchToNodeSpace(touches.front()));
+}
+
+void HairWashingScene::strokeAt(Vec2 point) {
+    if (!hairArea || !bubbles || !hairArea->boundingBox().containsPoint(point)) return;
+    const bool conditioner = washingMode == kConditioner;
+    if (static_cast<int>(bubbles->count()) >= kFullBubbles) {
+        if (conditioner)
+            conditionerFoamPending = true;
+        else
+            shampooFoamPending = true;
+        washingMode = kRinsing;
+        removeProgressBar();
+        bringShower();
+        return;
+    }
+    addBubble(point, conditioner, 0, false);
+    if (barFill) barFill->setScaleY(static_cast<float>(bubbles->count()) / kFullBubbles);
+}
+
+void HairWashingScene::onTouchesEnded(const TouchSet&) {}
+
+// -- navigation --------------------------------------------------------------------------
+
+void HairWashingScene::nextBtnPressed() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Wash Next Button Clicks");
+    SceneTable::fadeTo(HairDryingScene::scene());
+    SoundManager::sharedSoundManager()->playSceneTransitionSound();
+}
+
+void HairWashingScene::prevBtnPressed() {
+#ifdef SALON_HAS_CHARACTER_SELECTION
+    SceneTable::fadeTo(CharacterSelectionScene::scene());
+#else
+    SceneTable::fadeTo(SceneTable::firstScene());
+#endif
+    SoundManager::sharedSoundManager()->playSceneTransitionSound();
+}

@@ -1,0 +1,68 @@
+// The first salon scene: a shower rinses the hair, the player taps the
+// shampoo bottle and rubs foam in until the bar is full, a rinse, the same
+// with conditioner, a last rinse, and only then the next button.
+#pragma once
+#include "core/BaseScene.h"
+
+class HairWashingScene : public BaseScene {
+public:
+    // Washing modes.
+    static constexpr int kStart = 0, kShampoo = 1, kConditioner = 2, kRinsing = 3, kFinished = -1;
+    // Bubbles (the five starting ones included) that fill the bar.
+    static constexpr int kFullBubbles = 250;
+
+    static eng::Scene* scene();
+    static HairWashingScene* create();
+    bool init() override;
+
+    void nextBtnPressed() override;
+    void prevBtnPressed() override;
+
+    void onTouchesBegan(const eng::TouchSet& touches) override;
+    void onTouchesMoved(const eng::TouchSet& touches) override;
+    void onTouchesEnded(const eng::TouchSet& touches) override;
+
+    void setContent();
+    void bringShower();
+    void showerButtonCallback();
+    void showerEnded();
+    void startShampooMode();
+    void shampooCallback();
+    void moveShampooBottle();
+    void startShampooParticle();
+    void addShampooLayer();
+    void startConditionerMode();
+    void conditionerCallback();
+    void moveConditionerBottle();
+    void startConditionerParticle();
+    void addConditionerLayer();
+    void addProgressBar();
+    void removeProgressBar();
+    void enableTouch();
+
+    int washingMode = kStart;
+    eng::Ref<eng::Array> bubbles;
+    bool shampooBottleTapped = false, shampooFoamPending = false, shampooDone = false;
+    bool conditionerBottleTapped = false, conditionerFoamPending = false, conditionerDone = false;
+
+    eng::Sprite* princess = nullptr;
+    eng::Sprite* eyes = nullptr;
+    eng::Sprite* lips = nullptr;
+    eng::Sprite* shower = nullptr;
+    // Held so that a tap racing the bottle's removal never sees a freed node.
+    eng::Ref<eng::Sprite> shampooBottle, conditionerBottle;
+    eng::Ref<eng::ColorLayer> hairArea;
+    eng::Ref<eng::Sprite> barBase, barFill;
+    eng::Sprite* hintArrow = nullptr;
+
+private:
+    enum class Expression { Happy, Rubbing, UnderShower };
+    void setExpression(Expression e);
+    void addBubble(eng::Vec2 at, bool conditioner, float rotation, bool fadeIn);
+    void strokeAt(eng::Vec2 point);
+    void burstStars();
+    eng::ParticleSystem* startParticle(const char* file, eng::Node* parent, eng::Vec2 at, int z, float duration);
+    void makeHairArea();
+    float W() const;
+    float H() const;
+};
