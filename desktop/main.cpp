@@ -1,0 +1,222 @@
+// The desktop host: starts the game as a phone would (library loaded by the
+// Java part, then the renderer-initialisation entry, then the main loop), in
+// a window or headless, optionally played by a script. See README.md.
+#include <dlfcn.h>
+#include <jni.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <SDL.h>
+#include "Demo.h"
+#include "GameConfig.h"
+#include "backend/JvmHost.h"
+#include "backend/Script.h"
+#include "eng/Engine.h"
+#include "eng/Platform.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: salon [options]\n"
+    "  --size WxH            frame size in pixels (default 576x768)\n"
+    "  --headless            no window, no audio; every frame is exactly 1/60 s\n"
+    "  --frames N            stop after N frames\n"
+    "  --seconds S           stop after S seconds (headless: round(S*60) frames)\n"
+    "  --screenshot FILE     save the last frame as PNG at the end\n"
+    "  --writable-dir DIR    the game's writable folder (saves, settings)\n"
+    "  --script FILE         play a script (see desktop/README.md)\n"
+    "  --no-jvm              do not start the Java part\n"
+    "  --java-settings FILE  desktop settings for the Java part\n"
+    "  --open-links          let the Java part open links in the browser\n"
+    "  --call NAME           call the game's extern \"C\" void NAME() after launch\n"
+    "  --clock-offset SECS   move the game's clock\n"
+    "  --demo                run the engine demo instead of the game\n"
+    "  --help                this text\n";
+
+struct Options {
+    int width = 576, height = 768;
+    bool headless = false;
+    long frames = -1;
+    double seconds = -1;
+    std::string screenshot, writableDir, script, javaSettings, call;
+    bool noJvm = false, openLinks = false, demo = false, help = false;
+    double clockOffset = 0;
+};
+
+bool parseNumber(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end != s && *end == '\0' && std::isfinite(out);
+}
+
+// Returns an error text, or "" when the options are fine.
+std::string parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        double num = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--no-jvm") {
+            o.noJvm = true;
+        } else if (a == "--open-links") {
+            o.openLinks = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
+                w > 8192 || h > 8192)
+                return "--size needs WxH, like 576x768";
+            o.width = w;
+            o.height = h;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num))
+                return "--frames needs a whole number";
+            o.frames = long(num);
+        } else if (a == "--seconds") {
+            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0) return "--seconds needs a number";
+            o.seconds = num;
+        } else if (a == "--clock-offset") {
+            if (!value(v) || !parseNumber(v.c_str(), num)) return "--clock-offset needs seconds";
+            o.clockOffset = num;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return "--screenshot needs a file";
+        } else if (a == "--writable-dir") {
+            if (!value(o.writableDir)) return "--writable-dir needs a folder";
+        } else if (a == "--script") {
+            if (!value(o.script)) return "--script needs a file";
+        } else if (a == "--java-settings") {
+            if (!value(o.javaSettings)) return "--java-settings needs a file";
+        } else if (a == "--call") {
+            if (!value(o.call)) return "--call needs a function name";
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    return "";
+}
+
+using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string err = parseOptions(argc, argv, o);
+    if (!err.empty()) {
+        std::fprintf(stderr, "salon: %s\n%s", err.c_str(), kUsage);
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    // A bad script stops the host before anything starts.
+    std::unique_ptr<eng::script::Runner> runner;
+    if (!o.script.empty()) {
+        eng::script::ParseResult r = eng::script::parseFile(o.script);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return 2;
+        }
+        // Made now so that expect-log sees every line from the start.
+        runner = std::make_unique<eng::script::Runner>(std::move(r.commands), o.headless);
+    }
+
+    eng::Files* files = eng::Files::instance();
+    if (!o.writableDir.empty()) files->setWritablePath(o.writableDir);
+    if (o.clockOffset != 0) eng::Clock::setOffsetSeconds(o.clockOffset);
+
+    eng::PlatformOptions po;
+    po.width = o.width;
+    po.height = o.height;
+    po.headless = o.headless;
+    po.title = config::GAME_TITLE;
+    if (!eng::Platform::start(po)) {
+        std::fprintf(stderr, "salon: the platform did not start (see the log)\n");
+        return 1;
+    }
+
+    // The Java part loads the game library (JNI_OnLoad runs) as on a phone.
+    bool jvm = false;
+    if (!o.noJvm) {
+        eng::desktop::JvmOptions jo;
+        jo.settingsFile = o.javaSettings;
+        jo.openLinks = o.openLinks;
+        jvm = eng::desktop::startJvm(jo);
+        if (!jvm) eng::log("host: no JVM, going on without the Java part");
+    }
+
+    // Then the renderer-initialisation entry, as the engine's Java glue does.
+    auto init = reinterpret_cast<RendererInit>(dlsym(RTLD_DEFAULT, "Java_org_salonengine_EngineRenderer_nativeInit"));
+    if (init && !o.demo) {
+        init(jvm ? eng::Java::getEnv() : nullptr, nullptr, o.width, o.height);
+    } else {
+        if (!o.demo) eng::log("host: the game has no renderer entry; running the demo");
+        eng::Director::instance()->runWithScene(demo::createScene());
+    }
+
+    if (!o.call.empty()) {
+        auto fn = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, o.call.c_str()));
+        if (!fn) {
+            std::fprintf(stderr, "salon: no function %s in the game library\n", o.call.c_str());
+            if (jvm) eng::desktop::stopJvm();
+            eng::Platform::shutdown();
+            return 1;
+        }
+        fn();
+    }
+
+    // The main loop, bounded by --frames / --seconds and the script.
+    int code = 0;
+    long maxFrames = o.frames;
+    if (o.headless && o.seconds >= 0) {
+        long f = std::lround(o.seconds * 60);
+        maxFrames = maxFrames < 0 ? f : std::min(maxFrames, f);
+    }
+    uint64_t startTicks = SDL_GetPerformanceCounter();
+    double freq = double(SDL_GetPerformanceFrequency());
+    for (long n = 0;; ++n) {
+        if (runner) {
+            runner->beforeFrame();
+            if (runner->failed()) {
+                std::fprintf(stderr, "%s\n", runner->error().c_str());
+                code = 1;
+                break;
+            }
+            if (runner->quitRequested()) break;
+            // Headless, the end of the script is the end of the run.
+            if (runner->done() && o.headless && maxFrames < 0) break;
+        } else if (o.headless && maxFrames < 0) {
+            maxFrames = 1;  // nothing asked for: draw one frame
+        }
+        if (maxFrames >= 0 && n >= maxFrames) break;
+        if (!o.headless && o.seconds >= 0 && double(SDL_GetPerformanceCounter() - startTicks) / freq >= o.seconds)
+            break;
+        if (!eng::Platform::frame()) break;
+    }
+
+    if (!o.screenshot.empty() && !eng::Platform::screenshot(o.screenshot)) {
+        std::fprintf(stderr, "salon: cannot save the screenshot %s\n", o.screenshot.c_str());
+        code = 1;
+    }
+    runner.reset();
+    if (jvm) eng::desktop::stopJvm();
+    eng::Director::instance()->reset();
+    eng::Platform::shutdown();
+    return code;
+}

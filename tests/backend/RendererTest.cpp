@@ -1,0 +1,204 @@
+// The SDL renderer: clipping to the target (the software renderer's crash
+// on rotated quads that reach past it), the clip stack, batching and frame
+// saving.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
+#include "TestSupport.h"
+#include "backend/SdlRenderer.h"
+
+using namespace eng;
+using eng::backend::SdlRenderer;
+
+namespace {
+
+struct Px {
+    uint8_t r, g, b, a;
+};
+
+Px pixel(const std::vector<uint8_t>& px, int w, int x, int yDown) {
+    const uint8_t* p = &px[(size_t(yDown) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Ref<Texture> solidTexture(int w, int h, Color4B c) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r; px[i + 1] = c.g; px[i + 2] = c.b; px[i + 3] = c.a;
+    }
+    return Ref<Texture>(Texture::createWithRGBA(w, h, std::move(px), 1));
+}
+
+// A w x h quad centred on c, rotated by rad and scaled.
+void quadAround(Vertex v[4], Vec2 c, float w, float h, float rad, float scale, Color4B col = {}) {
+    const float cs = std::cos(rad) * scale, sn = std::sin(rad) * scale;
+    const Vec2 corners[4] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = corners[i];
+        v[i] = {c.x + p.x * cs - p.y * sn, c.y + p.x * sn + p.y * cs, uv[i][0], uv[i][1], col};
+    }
+}
+
+class RendererTest : public salon_test::EngineTest {};
+
+}  // namespace
+
+// The exact case that crashes SDL 2.26's software renderer unless clipped.
+TEST_F(RendererTest, RotatedQuadLargerThanTargetDrawsWithoutCrashing) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(768, 1024));
+    ASSERT_TRUE(r);
+    Ref<Texture> t = solidTexture(768, 1024, {20, 200, 40, 255});
+    for (float rad : {0.05f, -0.05f, 0.6f, 3.0f}) {
+        r->beginFrame({0, 0, 0, 255});
+        Vertex v[4];
+        quadAround(v, {384, 512}, 768, 1024, rad, 1.3f);
+        r->drawQuad(t, v);
+        r->endFrame();
+        auto px = r->readPixels();
+        ASSERT_EQ(px.size(), size_t(768) * 1024 * 4);
+        // Scaled up this far the quad covers the whole target.
+        for (auto [x, y] : {std::pair{0, 0}, {767, 0}, {0, 1023}, {767, 1023}, {384, 512}}) {
+            Px p = pixel(px, 768, x, y);
+            EXPECT_EQ(p.r, 20) << rad << " at " << x << "," << y;
+            EXPECT_EQ(p.g, 200);
+            EXPECT_EQ(p.b, 40);
+        }
+    }
+}
+
+TEST_F(RendererTest, QuadsPartlyOffTargetLeaveTheRestUntouched) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(200, 100));
+    Ref<Texture> t = solidTexture(64, 64, {255, 0, 0, 255});
+    r->beginFrame({0, 0, 255, 255});
+    Vertex v[4];
+    quadAround(v, {0, 0}, 100, 100, 0.3f, 1);  // centred on the lower-left corner
+    r->drawQuad(t, v);
+    quadAround(v, {200, 50}, 40, 40, 0, 1);  // axis-aligned, half past the right edge
+    r->drawQuad(t, v);
+    r->endFrame();
+    auto px = r->readPixels();
+    EXPECT_EQ(pixel(px, 200, 2, 97).r, 255);   // near (0,0) in y-up points
+    EXPECT_EQ(pixel(px, 200, 100, 50).b, 255); // the middle stays clear
+    EXPECT_EQ(pixel(px, 200, 195, 50).r, 255); // right-edge quad, inside part
+    EXPECT_EQ(pixel(px, 200, 175, 50).b, 255); // left of that quad
+}
+
+TEST(ClipPolygon, ClipsAndInterpolates) {
+    using eng::backend::clipPolygon;
+    Vertex out[8];
+    // Inside: unchanged.
+    Vertex in[3] = {{10, 10, 0, 0, {}}, {20, 10, 1, 0, {}}, {10, 20, 0, 1, {}}};
+    ASSERT_EQ(clipPolygon(in, 3, 0, 0, 100, 100, out), 3);
+    EXPECT_EQ(out[1].x, 20);
+    // Entirely outside: nothing.
+    EXPECT_EQ(clipPolygon(in, 3, 50, 50, 100, 100, out), 0);
+    // Cut at x = 15: texture coordinates and colour follow the cut.
+    Vertex edge[3] = {{10, 10, 0, 0, {0, 0, 0, 255}}, {20, 10, 1, 0, {200, 0, 0, 255}}, {10, 20, 0, 1, {0, 0, 0, 255}}};
+    int n = clipPolygon(edge, 3, 0, 0, 15, 100, out);
+    ASSERT_EQ(n, 4);
+    bool sawCut = false;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LE(out[i].x, 15.0f);
+        if (out[i].y == 10 && out[i].x == 15) {
+            sawCut = true;
+            EXPECT_FLOAT_EQ(out[i].u, 0.5f);
+            EXPECT_EQ(out[i].color.r, 100);
+        }
+    }
+    EXPECT_TRUE(sawCut);
+}
+
+TEST_F(RendererTest, ClipStackIntersectsAndRestores) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(100, 100));
+    auto fill = [&](Color4B c) {
+        Vertex v[4];
+        quadAround(v, {50, 50}, 100, 100, 0.2f, 2, c);
+        r->drawQuad(nullptr, v);
+    };
+    r->beginFrame({0, 0, 0, 255});
+    r->pushClip(Rect(10, 10, 50, 50));
+    r->pushClip(Rect(30, 30, 100, 100));  // intersection: x, y in 30..60
+    fill({255, 0, 0, 255});
+    r->popClip();
+    r->popClip();
+    r->pushClip(Rect(80, 80, 5, 5));
+    r->popClip();
+    fill({0, 0, 0, 0});  // fully transparent: a no-op that must not crash
+    r->endFrame();
+    auto px = r->readPixels();
+    // y-up 45 -> row 54.
+    EXPECT_EQ(pixel(px, 100, 45, 54).r, 255);
+    EXPECT_EQ(pixel(px, 100, 20, 79).r, 0);  // inside the first clip only
+    EXPECT_EQ(pixel(px, 100, 70, 29).r, 0);  // inside the second only
+}
+
+TEST_F(RendererTest, BatchesRunsOfOneTextureAndBlend) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(256, 256));
+    Ref<Texture> a = solidTexture(8, 8, {255, 0, 0, 255}), b = solidTexture(8, 8, {0, 255, 0, 255});
+    Vertex v[4];
+    r->beginFrame({0, 0, 0, 255});
+    for (int i = 0; i < 50; ++i) {
+        quadAround(v, {float(i * 4), 100}, 8, 8, 0, 1);
+        r->drawQuad(a, v);
+    }
+    r->endFrame();
+    EXPECT_EQ(r->drawCalls, 1u);
+    EXPECT_EQ(r->trianglesDrawn, 100u);
+
+    r->beginFrame({0, 0, 0, 255});
+    r->drawQuad(a, v);
+    r->drawQuad(b, v);
+    r->drawQuad(b, v, Blend::Additive);
+    r->drawQuad(b, v, Blend::Additive);
+    r->endFrame();
+    EXPECT_EQ(r->drawCalls, 3u);
+}
+
+TEST_F(RendererTest, TextureHandlesSurviveResetAndRendererLoss) {
+    Ref<Texture> t = solidTexture(4, 4, {9, 9, 9, 255});
+    Vertex v[4];
+    quadAround(v, {5, 5}, 4, 4, 0, 1);
+    {
+        std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(10, 10));
+        r->beginFrame({});
+        r->drawQuad(t, v);
+        r->endFrame();
+        r->resetGraphicsState();
+        r->beginFrame({0, 0, 0, 255});
+        r->drawQuad(t, v);
+        r->endFrame();
+        EXPECT_EQ(pixel(r->readPixels(), 10, 5, 5).r, 9);
+    }
+    // The renderer that made the handle is gone; a new one recreates it.
+    std::unique_ptr<SdlRenderer> r2(SdlRenderer::createHeadless(10, 10));
+    r2->beginFrame({0, 0, 0, 255});
+    r2->drawQuad(t, v);
+    r2->endFrame();
+    EXPECT_EQ(pixel(r2->readPixels(), 10, 5, 5).r, 9);
+}
+
+TEST_F(RendererTest, ScreenshotRoundTripKeepsPixelsAndOrientation) {
+    // A red quad in the top-left corner (y up: high y is the top).
+    Renderer* r = Director::instance()->getRenderer();
+    ASSERT_NE(r, nullptr);
+    r->beginFrame({0, 0, 255, 255});
+    Vertex v[4];
+    quadAround(v, {50, 1024 - 50}, 100, 100, 0, 1, {255, 0, 0, 255});
+    r->drawQuad(nullptr, v);
+    r->endFrame();
+    std::string path = writableDir + "shot.png";
+    ASSERT_TRUE(Platform::screenshot(path));
+    Ref<Image> img(Image::create());
+    ASSERT_TRUE(img->initWithImageFile(path));
+    ASSERT_EQ(img->getWidth(), 768);
+    ASSERT_EQ(img->getHeight(), 1024);
+    const auto& px = img->rgba();
+    Px tl = pixel(px, 768, 10, 10), br = pixel(px, 768, 700, 1000);
+    EXPECT_EQ(tl.r, 255);
+    EXPECT_EQ(tl.b, 0);
+    EXPECT_EQ(br.r, 0);
+    EXPECT_EQ(br.b, 255);
+    EXPECT_EQ(tl.a, 255);  // saved without alpha: opaque
+    EXPECT_FALSE(Platform::screenshot("/nonexistent-dir/x.png"));
+}
