@@ -22,7 +22,11 @@
 //                           default) or "relative" (move with the emitter)
 //
 // Variances are uniform in [-v, +v]. Sizes are in points at content scale 1
-// and are multiplied by the node's scale like any child.
+// and are multiplied by the node's scale like any child. Keys not given are
+// 0, except angle 90, life 1, startSize 16, endSize -1 and the colours
+// (opaque white). maxParticles is capped at 10000. Without a texture (none
+// named, or the file missing) particles draw as soft round dots. Spin is
+// clockwise like node rotation. Unknown keys are ignored.
 #pragma once
 #include <string>
 #include <vector>
@@ -62,6 +66,9 @@ public:
     unsigned getParticleCount() const { return (unsigned)particles_.size(); }
     bool isLoaded() const { return loaded_; }
 
+    // The generator every particle system draws from; tests seed it.
+    static void seedRandom(unsigned seed);
+
     void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& r, const AffineTransform& nodeToWorld, uint8_t opacity) override;
@@ -73,6 +80,8 @@ public:
     };
     struct Config;
 private:
+    Config& config();
+    void emitOne(const AffineTransform& nodeToWorld);
     Config* cfg_ = nullptr;
     std::vector<Particle> particles_;
     Ref<Texture> texture_;

@@ -1,0 +1,300 @@
+// Particle systems in gravity mode, loaded from property-list files and
+// drawn in one batch of quads.
+#include "eng/Particles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "eng/Files.h"
+#include "eng/Log.h"
+#include "eng/Plist.h"
+#include "eng/Renderer.h"
+
+namespace eng {
+
+namespace {
+constexpr unsigned kMaxParticles = 10000;
+constexpr float kPi = 3.14159265358979f;
+
+std::mt19937& rng() {
+    static std::mt19937 g(20251223u);
+    return g;
+}
+float rand11() { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng()); }
+
+// A 32 x 32 white dot with a soft edge, for systems without a picture.
+Texture* defaultDot() {
+    static Texture* dot = nullptr;  // kept for the process: no release in static destruction
+    if (!dot) {
+        const int n = 32;
+        std::vector<uint8_t> px(n * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                px[(y * n + x) * 4 + 3] = uint8_t(a * a * 255);
+            }
+        dot = Texture::createWithRGBA(n, n, std::move(px), 1.0f);
+        if (dot) dot->retain();
+    }
+    return dot;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+struct ParticleSystem::Config {
+    float angle = 90, angleVar = 0, speed = 0, speedVar = 0;
+    float gravityX = 0, gravityY = 0;
+    float radial = 0, radialVar = 0, tangential = 0, tangentialVar = 0;
+    float posVarX = 0, posVarY = 0;
+    float startSize = 16, startSizeVar = 0, endSize = -1, endSizeVar = 0;
+    float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
+    float startColor[4] = {1, 1, 1, 1}, startColorVar[4] = {0, 0, 0, 0};
+    float endColor[4] = {1, 1, 1, 1}, endColorVar[4] = {0, 0, 0, 0};
+    bool additive = false, relative = false;
+};
+
+void ParticleSystem::seedRandom(unsigned seed) { rng().seed(seed); }
+
+ParticleSystem::Config& ParticleSystem::config() {
+    if (!cfg_) cfg_ = new Config();
+    return *cfg_;
+}
+
+ParticleSystem::~ParticleSystem() { delete cfg_; }
+
+ParticleSystem* ParticleSystem::create(const std::string& plistPath) {
+    auto* p = new ParticleSystem();
+    p->initWithFile(plistPath);
+    p->autorelease();
+    return p;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistPath) {
+    if (!Node::init()) return false;
+    Config& c = config();
+    scheduleUpdate();
+    loaded_ = false;
+    active_ = false;
+
+    bool ok = false;
+    std::string xml = Files::instance()->getStringFromFile(plistPath, &ok);
+    if (!ok) {
+        log("ParticleSystem: cannot read \"%s\"", plistPath.c_str());
+        return true;
+    }
+    plist::Value root;
+    std::string err;
+    if (!plist::parse(xml, root, &err)) {
+        log("ParticleSystem: \"%s\" is not a particle file (%s)", plistPath.c_str(), err.c_str());
+        return true;
+    }
+    if (root.type != plist::Value::Type::Dict) {
+        log("ParticleSystem: \"%s\" is not a particle file (the root is not a dict)", plistPath.c_str());
+        return true;
+    }
+
+    auto num = [&root](const char* key, float fallback) {
+        const plist::Value* v = root.find(key);
+        return v && v->isNumber() ? float(v->number) : fallback;
+    };
+    auto flag = [&root](const char* key, bool fallback) {
+        const plist::Value* v = root.find(key);
+        return v && v->isNumber() ? v->number != 0 : fallback;
+    };
+    auto text = [&root](const char* key) {
+        const plist::Value* v = root.find(key);
+        return v && v->type == plist::Value::Type::String ? v->text : std::string();
+    };
+
+    float maxP = std::clamp(num("maxParticles", 100), 0.0f, float(kMaxParticles));
+    max_ = unsigned(maxP);
+    duration_ = num("duration", -1);
+    life_ = std::max(num("life", 1), 0.0f);
+    lifeVar_ = num("lifeVariance", 0);
+    rate_ = std::max(num("emissionRate", life_ > 0 ? float(max_) / life_ : float(max_)), 0.0f);
+    c.angle = num("angle", 90);
+    c.angleVar = num("angleVariance", 0);
+    c.speed = num("speed", 0);
+    c.speedVar = num("speedVariance", 0);
+    c.gravityX = num("gravityX", 0);
+    c.gravityY = num("gravityY", 0);
+    c.radial = num("radialAccel", 0);
+    c.radialVar = num("radialAccelVariance", 0);
+    c.tangential = num("tangentialAccel", 0);
+    c.tangentialVar = num("tangentialAccelVariance", 0);
+    c.posVarX = num("sourcePositionVarianceX", 0);
+    c.posVarY = num("sourcePositionVarianceY", 0);
+    c.startSize = num("startSize", 16);
+    c.startSizeVar = num("startSizeVariance", 0);
+    c.endSize = num("endSize", -1);
+    c.endSizeVar = num("endSizeVariance", 0);
+    c.startSpin = num("startSpin", 0);
+    c.startSpinVar = num("startSpinVariance", 0);
+    c.endSpin = num("endSpin", 0);
+    c.endSpinVar = num("endSpinVariance", 0);
+    static const char* kChannels[4] = {"Red", "Green", "Blue", "Alpha"};
+    for (int i = 0; i < 4; ++i) {
+        std::string ch = kChannels[i];
+        c.startColor[i] = num(("startColor" + ch).c_str(), 1);
+        c.startColorVar[i] = num(("startColorVariance" + ch).c_str(), 0);
+        c.endColor[i] = num(("endColor" + ch).c_str(), 1);
+        c.endColorVar[i] = num(("endColorVariance" + ch).c_str(), 0);
+    }
+    c.additive = flag("blendAdditive", false);
+    c.relative = text("positionType") == "relative";
+
+    std::string tex = text("textureFileName");
+    if (!tex.empty()) {
+        // next to the particle file first, then through the resource lookup
+        std::string beside = folderOf(plistPath) + tex;
+        Files* f = Files::instance();
+        Texture* t = nullptr;
+        if (beside != tex && f->isFileExist(beside)) t = TextureCache::instance()->addImage(beside);
+        if (!t) t = TextureCache::instance()->addImage(tex);
+        if (!t) log("ParticleSystem: \"%s\": no texture \"%s\", drawing dots", plistPath.c_str(), tex.c_str());
+        texture_ = t;
+    }
+    loaded_ = true;
+    active_ = true;
+    return true;
+}
+
+void ParticleSystem::setStartColor(const Color4B& col) {
+    Config& c = config();
+    const uint8_t v[4] = {col.r, col.g, col.b, col.a};
+    for (int i = 0; i < 4; ++i) {
+        c.startColor[i] = v[i] / 255.0f;
+        c.startColorVar[i] = 0;
+    }
+}
+
+void ParticleSystem::setEndColor(const Color4B& col) {
+    Config& c = config();
+    const uint8_t v[4] = {col.r, col.g, col.b, col.a};
+    for (int i = 0; i < 4; ++i) {
+        c.endColor[i] = v[i] / 255.0f;
+        c.endColorVar[i] = 0;
+    }
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    particles_.clear();
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    active_ = loaded_;
+}
+
+void ParticleSystem::onEnter() { Node::onEnter(); }
+
+void ParticleSystem::emitOne(const AffineTransform& nodeToWorld) {
+    const Config& c = *cfg_;
+    Particle p{};
+    p.life = std::max(life_ + lifeVar_ * rand11(), 0.0f);
+    if (p.life <= 0) return;
+    p.pos = {c.posVarX * rand11(), c.posVarY * rand11()};
+    p.start = nodeToWorld.apply({0, 0});
+    float a = (c.angle + c.angleVar * rand11()) * kPi / 180;
+    float speed = c.speed + c.speedVar * rand11();
+    p.dir = {std::cos(a) * speed, std::sin(a) * speed};
+    p.radialAccel = c.radial + c.radialVar * rand11();
+    p.tangentialAccel = c.tangential + c.tangentialVar * rand11();
+    p.size = std::max(c.startSize + c.startSizeVar * rand11(), 0.0f);
+    float endSize = c.endSize == -1 ? p.size : std::max(c.endSize + c.endSizeVar * rand11(), 0.0f);
+    p.sizeDelta = (endSize - p.size) / p.life;
+    p.spin = c.startSpin + c.startSpinVar * rand11();
+    float endSpin = c.endSpin + c.endSpinVar * rand11();
+    p.spinDelta = (endSpin - p.spin) / p.life;
+    for (int i = 0; i < 4; ++i) {
+        p.color[i] = std::clamp(c.startColor[i] + c.startColorVar[i] * rand11(), 0.0f, 1.0f);
+        float end = std::clamp(c.endColor[i] + c.endColorVar[i] * rand11(), 0.0f, 1.0f);
+        p.colorDelta[i] = (end - p.color[i]) / p.life;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (!loaded_) active_ = false;
+    if (active_) {
+        AffineTransform world = nodeToWorldTransform();
+        emitCounter_ += rate_ * dt;
+        int n = int(emitCounter_);
+        emitCounter_ -= float(n);
+        for (int i = 0; i < n && particles_.size() < max_; ++i) emitOne(world);
+        elapsed_ += dt;
+        if (duration_ >= 0 && elapsed_ >= duration_ - 1e-4f) stopSystem();
+    }
+
+    const Config& c = config();
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.life -= dt;
+        if (p.life <= 0) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        Vec2 radial;
+        float len = p.pos.length();
+        if (len > 0) radial = p.pos * (1 / len);
+        Vec2 tangential(-radial.y, radial.x);
+        Vec2 acc = radial * p.radialAccel + tangential * p.tangentialAccel + Vec2(c.gravityX, c.gravityY);
+        p.dir += acc * dt;
+        p.pos += p.dir * dt;
+        p.size = std::max(p.size + p.sizeDelta * dt, 0.0f);
+        p.spin += p.spinDelta * dt;
+        for (int k = 0; k < 4; ++k) p.color[k] = std::clamp(p.color[k] + p.colorDelta[k] * dt, 0.0f, 1.0f);
+        ++i;
+    }
+
+    if (!active_ && particles_.empty() && autoRemove_ && parent_) {
+        // removal may drop the last reference; outlive this call
+        retain();
+        autorelease();
+        removeFromParent(true);
+    }
+}
+
+void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8_t opacity) {
+    if (particles_.empty() || opacity == 0) return;
+    static std::vector<Vertex> verts;
+    verts.clear();
+    verts.reserve(particles_.size() * 6);
+    bool relative = cfg_ && cfg_->relative;
+    Vec2 origin = nodeToWorld.apply({0, 0});
+    for (const Particle& p : particles_) {
+        uint8_t alpha = uint8_t(std::lround(p.color[3] * opacity));
+        if (alpha == 0 || p.size <= 0) continue;
+        Color4B col(uint8_t(std::lround(p.color[0] * 255)), uint8_t(std::lround(p.color[1] * 255)),
+                    uint8_t(std::lround(p.color[2] * 255)), alpha);
+        // free particles stay where they were emitted when the emitter moves
+        Vec2 shift = relative ? Vec2() : p.start - origin;
+        float h = p.size / 2, rad = -p.spin * kPi / 180;  // clockwise
+        float cs = std::cos(rad), sn = std::sin(rad);
+        const Vec2 corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        Vertex q[4];
+        for (int k = 0; k < 4; ++k) {
+            Vec2 local(p.pos.x + corners[k].x * cs - corners[k].y * sn, p.pos.y + corners[k].x * sn + corners[k].y * cs);
+            Vec2 w = nodeToWorld.apply(local) + shift;
+            q[k] = {w.x, w.y, uv[k][0], uv[k][1], col};
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
+    }
+    if (verts.empty()) return;
+    Texture* tex = texture_ ? texture_.get() : defaultDot();
+    r.drawTriangles(tex, verts.data(), int(verts.size()), cfg_ && cfg_->additive ? Blend::Additive : Blend::Normal);
+}
+
+}  // namespace eng
