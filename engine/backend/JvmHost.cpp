@@ -43,6 +43,9 @@ void pump(float dt) {
 
 }  // namespace
 
+std::string defaultClassPath() { return SALON_JAVA_JAR; }
+std::string defaultLibraryPath() { return SALON_LIBRARY_PATH; }
+
 std::string findJvmLibrary() {
     std::vector<std::string> homes;
     if (const char* h = std::getenv("JAVA_HOME"); h && *h) homes.emplace_back(h);

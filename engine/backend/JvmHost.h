@@ -25,6 +25,10 @@ bool startJvm(const JvmOptions& options);
 void stopJvm();
 bool jvmRunning();
 
+// The defaults of JvmOptions::classPath and libraryPath.
+std::string defaultClassPath();
+std::string defaultLibraryPath();
+
 // The JVM library found through $JAVA_HOME, Debian's default-java or the
 // Java 17 directory; empty if none exists.
 std::string findJvmLibrary();

@@ -1,0 +1,137 @@
+// Reports from the Java part: queued until the host's per-frame pump, in
+// game time, and the native callbacks' handling of the strings they get.
+// Also: many calls in a row leave no local references behind.
+#include "JavaTestSupport.h"
+#include "ads/ApplicationInstalledJNI.h"
+#include "ads/InMobiX.h"
+#include "ads/VeltoAdServiceX.h"
+#include "bridges/GameCenter.h"
+#include "bridges/GoogleAnalyticsX.h"
+#include "bridges/JavaCall.h"
+#include "bridges/VeltoReachabilityX.h"
+#include "eng/Java.h"
+
+using salon_test::JavaTest;
+
+namespace {
+constexpr const char* kProbe = "org/salonengine/probe/CallbackProbe";
+
+void cacheChartboost(const char* location) {
+    bridge::callVoid("com/veltoapps/AdNetworks/ChartboostBridge", "cacheInterstitial", "(Ljava/lang/String;)V", location);
+}
+
+size_t count(const std::vector<int>& v, int x) { return static_cast<size_t>(std::count(v.begin(), v.end(), x)); }
+}  // namespace
+
+TEST_F(JavaTest, ReportsArriveOnTheFrameTheirGameTimeIsDue) {
+    ASSERT_TRUE(startJava("chartboost.interstitial.delay = 0.5\n"
+                          "heyzap.interstitial = fail\nheyzap.interstitial.delay = 0.25\nheyzap.placement = game_end\n"
+                          "inmobi.banner = fail\ninmobi.banner.delay = 0\nadmob.banner = none\n"));
+    auto* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
+    ads->showAds = true;
+    cacheChartboost("cb_rev_loop");
+    cacheChartboost("cb_end_loop");
+    bridge::callVoid(bridge::kAdsHandler, "initHZInterstitial", "(Ljava/lang/String;I)V", "main_menu", 1);
+    InMobiX::IM_initBanenr("app", 1);
+    bridge::callVoid(bridge::kAdsHandler, "adMobInitializeBanner", "(Ljava/lang/String;)V", "unit");
+    EXPECT_TRUE(java.reports().empty()) << "nothing is delivered outside the frame pump";
+
+    frames(1);
+    EXPECT_EQ(java.reports(), std::vector<std::string>{"AdsHandler.bannerFailedToLoad(4)"});
+    frames(14);  // 0.25 s
+    EXPECT_EQ(java.reports().size(), 2u);
+    EXPECT_EQ(java.reports().back(), R"(AdsHandler.interstitialFailedToLoad(5, "game_end"))");
+    frames(14);
+    EXPECT_EQ(java.reports().size(), 2u) << "0.4833 s: the Chartboost loads are not due yet";
+    EXPECT_TRUE(ads->readyLists["game_start"].empty());
+    frames(1);  // 0.5 s
+    EXPECT_EQ(java.reports(), (std::vector<std::string>{
+                                  "AdsHandler.bannerFailedToLoad(4)",
+                                  R"(AdsHandler.interstitialFailedToLoad(5, "game_end"))",
+                                  R"(AdsHandler.interstitialReady(6, "game_start"))",
+                                  R"(AdsHandler.interstitialReady(6, "game_end"))",
+                              }));
+    EXPECT_EQ(count(ads->readyLists["game_start"], 6), 1u);
+    EXPECT_EQ(count(ads->readyLists["game_end"], 6), 1u);
+    EXPECT_EQ(count(ads->readyLists["game_end"], 5), 0u);
+    frames(120);
+    EXPECT_EQ(java.reports().size(), 4u) << "no report is delivered twice; admob was set to report nothing";
+}
+
+TEST_F(JavaTest, CallbacksHandTheirTextsToTheAdService) {
+    ASSERT_TRUE(startJava("", salon_test::testJar("bridges-probe.jar")));
+    auto* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
+    ads->showAds = true;
+    bridge::callVoid(kProbe, "interstitialReady", "(ILjava/lang/String;)V", 8, "game_mid");
+    bridge::callVoid(kProbe, "interstitialReady", "(ILjava/lang/String;)V", 8, "game_mid");
+    EXPECT_EQ(count(ads->readyLists["game_mid"], 8), 2u);
+
+    bridge::callVoid(kProbe, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V", "Title \xC3\xA9", "Message");
+    ASSERT_EQ(messageBoxes.size(), 1u);
+    EXPECT_EQ(messageBoxes[0].title, "Title \xC3\xA9");
+    EXPECT_EQ(messageBoxes[0].message, "Message");
+    // A missing title or message shows nothing.
+    bridge::callVoid(kProbe, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V", nullptr, "Message");
+    bridge::callVoid(kProbe, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V", "Title", nullptr);
+    EXPECT_EQ(messageBoxes.size(), 1u);
+
+    bridge::callVoid(kProbe, "rewardUser", "()V");
+    ASSERT_EQ(messageBoxes.size(), 2u);
+    EXPECT_EQ(messageBoxes[1].message, "Success !!");
+    EXPECT_EQ(messageBoxes[1].title, "Character Unlocked");
+
+    bridge::callVoid(kProbe, "checkApplicationInstalled", "(I)V", 1);
+    EXPECT_TRUE(logged("isAppInstalled TRUE!"));
+    bridge::callVoid(kProbe, "signInStatus", "(I)V", 2);
+    EXPECT_TRUE(logged("GPS>> status suspended"));
+    bridge::callVoid(kProbe, "cloudDataReceived", "(ILjava/lang/String;)V", 0, "saved game");
+
+    // Thousands of string callbacks inside one Java frame: a callback that
+    // kept a reference or left characters pinned would trip the JVM checks.
+    bridge::callVoid(kProbe, "repeatStringCallbacks", "(I)V", 3000);
+    EXPECT_FALSE(eng::Java::getEnv()->ExceptionCheck());
+}
+
+TEST_F(JavaTest, TenThousandCallsLeaveNoLocalReferences) {
+    ASSERT_TRUE(startJava("inmobi.interstitial = none\ntoken = t\n"));
+    JNIEnv* env = eng::Java::getEnv();
+    for (int i = 0; i < 10000; ++i) {
+        GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Shampoo Clicks");
+        InMobiX::IM_initInterstitial("app", 100000004);
+        isApplicationInstalledJNI("com.example.one");
+        GameCenter::getUserGPAuthToken();
+        GameCenter::getUserEmailAddress();  // null answer
+        VeltoReachabilityX::ReturnNetworkStatus();
+        eng::Java::openURL("https://example.com/");
+        bridge::callVoid(bridge::kAdsHandler, "noSuchMethod", "()V");
+    }
+    EXPECT_EQ(java.calls().size(), 70000u);
+    // A frame that fits 16 references shows whether any were left over.
+    ASSERT_EQ(env->PushLocalFrame(16), 0);
+    jobject probe = env->NewStringUTF("x");
+    env->DeleteLocalRef(probe);
+    env->PopLocalFrame(nullptr);
+}
+
+TEST_F(JavaTest, TenThousandCallsToMissingMethodsLeaveNoLocalReferences) {
+    ASSERT_TRUE(startJava("", salon_test::testJar("bridges-twin.jar")));
+    for (int i = 0; i < 10000; ++i) {
+        GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Shampoo Clicks");
+        isApplicationInstalledJNI("com.example.one");
+        GameCenter::getUserEmailAddress();
+        VeltoReachabilityX::ReturnNetworkStatus();
+    }
+    EXPECT_TRUE(java.calls().empty());
+}
+
+// The check this suite leans on: a native leak of local references must
+// show up in what the JVM prints.
+TEST_F(JavaTest, TheJvmChecksReportALocalReferenceLeak) {
+    ASSERT_TRUE(startJava());
+    JNIEnv* env = eng::Java::getEnv();
+    ASSERT_EQ(env->PushLocalFrame(16), 0);
+    for (int i = 0; i < 64; ++i) env->NewStringUTF("leak");
+    env->PopLocalFrame(nullptr);
+    auto warnings = java.finish();
+    EXPECT_FALSE(warnings.empty());
+}
