@@ -5,10 +5,7 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#if __has_include("salon/CharacterSelectionScene.h")
 #include "salon/CharacterSelectionScene.h"
-#define SALON_HAS_CHARACTER_SELECTION 1
-#endif
 #include "salon/HairDryingScene.h"
 
 using namespace eng;
@@ -366,10 +363,6 @@ void HairWashingScene::nextBtnPressed() {
 }
 
 void HairWashingScene::prevBtnPressed() {
-#ifdef SALON_HAS_CHARACTER_SELECTION
     SceneTable::fadeTo(CharacterSelectionScene::scene());
-#else
-    SceneTable::fadeTo(SceneTable::firstScene());
-#endif
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }

@@ -1,0 +1,223 @@
+// The washing scene driven as a player drives it: taps on the bottles and
+// strokes over the hair through the touch dispatcher, time in exact frames.
+#include <gtest/gtest.h>
+#include "TestSupport.h"
+#include "core/GameManager.h"
+#include "salon/HairDryingScene.h"
+#include "salon/HairWashingScene.h"
+#include "salon/CharacterSelectionScene.h"
+
+using namespace eng;
+
+namespace {
+
+// One shower pass: slide in 0.75 s, spray 3.25 s, slide out 0.75 s.
+constexpr float kShowerPass = 4.75f;
+
+class HairWashing : public salon_test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Director::instance()->runWithScene(HairWashingScene::scene());
+        frames(1);
+        scene = dynamic_cast<HairWashingScene*>(Director::instance()->getRunningScene()->getChildren().front());
+        ASSERT_NE(scene, nullptr);
+    }
+
+    // Window point of a point on the background.
+    Vec2 world(Vec2 onBackground) const { return scene->background->convertToWorldSpace(onBackground); }
+    Vec2 centreOf(Node* n) const { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    float W() const { return scene->background->getContentSize().width; }
+    float H() const { return scene->background->getContentSize().height; }
+    Vec2 inHair() const { return world({0.5f * W(), 0.58f * H()}); }
+
+    // Strokes: one touch-move event per call, inside the hair area.
+    void strokes(int n, Vec2 at) {
+        Platform::touchDown(at);
+        for (int i = 0; i < n; ++i) Platform::touchMove(at);
+        Platform::touchUp(at);
+    }
+
+    // From scene start to the foam layer being rubbable.
+    void toShampooLayer() {
+        seconds(kShowerPass + 1.0f);  // first rinse, bottle drops in
+        ASSERT_EQ(scene->washingMode, HairWashingScene::kShampoo);
+        tap(centreOf(scene->shampooBottle).x, centreOf(scene->shampooBottle).y);
+        seconds(3.5f);  // pour, foam layer, bottle leaves
+        ASSERT_TRUE(scene->isTouchEnabled());
+        ASSERT_TRUE(scene->hairArea);
+    }
+    void toConditionerLayer() {
+        toShampooLayer();
+        strokes(246, inHair());
+        seconds(0.5f + kShowerPass + 1.0f);  // bar out, rinse, bottle drops in
+        ASSERT_EQ(scene->washingMode, HairWashingScene::kConditioner);
+        tap(centreOf(scene->conditionerBottle).x, centreOf(scene->conditionerBottle).y);
+        seconds(3.5f);
+        ASSERT_TRUE(scene->hairArea);
+    }
+    int starBursts() const {
+        int n = 0;
+        for (Node* c : scene->background->getChildren())
+            if (dynamic_cast<ParticleSystem*>(c) && c->getZOrder() == 10) ++n;
+        return n;
+    }
+
+    HairWashingScene* scene = nullptr;
+};
+
+TEST_F(HairWashing, TouchesAreOffDuringTheFirstRinseAndTheShampooPour) {
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kStart);
+    EXPECT_FALSE(scene->isTouchEnabled());
+    seconds(kShowerPass - 0.1f);
+    EXPECT_FALSE(scene->isTouchEnabled());
+    seconds(0.2f);
+    EXPECT_TRUE(scene->isTouchEnabled());
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kShampoo);
+    seconds(1.0f);
+    tap(centreOf(scene->shampooBottle).x, centreOf(scene->shampooBottle).y);
+    EXPECT_TRUE(scene->shampooBottleTapped);
+    EXPECT_FALSE(scene->isTouchEnabled());
+    seconds(3.4f);
+    EXPECT_FALSE(scene->isTouchEnabled());
+    seconds(0.2f);
+    EXPECT_TRUE(scene->isTouchEnabled());
+    EXPECT_FALSE(scene->shampooBottle);  // poured and gone
+}
+
+TEST_F(HairWashing, TwoTapsOnTheBottlePourOnce) {
+    seconds(kShowerPass + 1.0f);
+    Vec2 b = centreOf(scene->shampooBottle);
+    tap(b.x, b.y);
+    tap(b.x, b.y);
+    seconds(3.5f);
+    // One pour gives one foam layer of five starting bubbles.
+    ASSERT_TRUE(scene->bubbles);
+    EXPECT_EQ(scene->bubbles->count(), 5u);
+    EXPECT_EQ(scene->barFill->getScaleY(), 0.0f);
+}
+
+TEST_F(HairWashing, TwoHundredFortyFiveStrokesFillTheBarAndTheNextCompletes) {
+    toShampooLayer();
+    strokes(245, inHair());
+    EXPECT_EQ(scene->bubbles->count(), 250u);
+    EXPECT_FLOAT_EQ(scene->barFill->getScaleY(), 1.0f);
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kShampoo);
+
+    // A full bar and a stroke outside the area: nothing happens.
+    strokes(1, world({0.1f * W(), 0.1f * H()}));
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kShampoo);
+    EXPECT_EQ(scene->bubbles->count(), 250u);
+
+    strokes(1, inHair());
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kRinsing);
+    EXPECT_TRUE(scene->shampooFoamPending);
+    EXPECT_EQ(scene->bubbles->count(), 250u);  // the completing stroke adds none
+    EXPECT_FALSE(scene->isTouchEnabled());
+
+    // The rinse takes the foam away; strokes meanwhile are ignored.
+    seconds(1.0f);
+    strokes(20, inHair());
+    EXPECT_TRUE(scene->shampooDone);
+    EXPECT_EQ(scene->bubbles->count(), 0u);
+}
+
+TEST_F(HairWashing, StrokesOutsideTheHairAreaAddNothing) {
+    toShampooLayer();
+    const Rect area = scene->hairArea->boundingBox();
+    for (Vec2 p : {Vec2(area.minX() - 2, area.midY()), Vec2(area.maxX() + 2, area.midY()),
+                   Vec2(area.midX(), area.minY() - 2), Vec2(area.midX(), area.maxY() + 2)})
+        strokes(3, world(p));
+    EXPECT_EQ(scene->bubbles->count(), 5u);
+    strokes(1, world({area.midX(), area.midY()}));
+    EXPECT_EQ(scene->bubbles->count(), 6u);
+}
+
+TEST_F(HairWashing, StarsAfterTheSecondRinseTheNextButtonOnlyAfterTheThird) {
+    toShampooLayer();
+    EXPECT_FALSE(scene->nextButton->isVisible());
+    strokes(246, inHair());
+    seconds(0.5f + kShowerPass);
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kConditioner);
+    EXPECT_EQ(starBursts(), 1);
+    EXPECT_FALSE(scene->nextButton->isVisible());
+    EXPECT_FALSE(scene->hairArea);  // the shampoo area went with the rinse
+
+    seconds(1.0f);
+    Vec2 b = centreOf(scene->conditionerBottle);
+    tap(b.x, b.y);
+    // The conditioner pour leaves touches on.
+    EXPECT_TRUE(scene->isTouchEnabled());
+    seconds(3.5f);
+    EXPECT_EQ(scene->bubbles->count(), 5u);
+    for (const auto& o : *scene->bubbles) EXPECT_EQ(static_cast<Node*>(o.get())->getOpacity(), 50);
+    strokes(246, inHair());
+    EXPECT_TRUE(scene->conditionerFoamPending);
+    seconds(0.5f + kShowerPass);
+    EXPECT_TRUE(scene->conditionerDone);
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kFinished);
+    EXPECT_TRUE(scene->nextButton->isVisible());
+    EXPECT_EQ(starBursts(), 1);  // the first burst (0.3 s) is long gone
+}
+
+TEST_F(HairWashing, TheArrowHidesAtTheFirstTouchAndReturnsWhereItStopped) {
+    toShampooLayer();
+    ASSERT_NE(scene->hintArrow, nullptr);
+    EXPECT_TRUE(scene->hintArrow->isVisible());
+    seconds(0.25f);  // halfway up
+    Platform::touchDown(inHair());
+    Platform::touchUp(inHair());
+    EXPECT_FALSE(scene->hintArrow->isVisible());
+    const float stoppedAt = scene->hintArrow->getPositionY();
+    EXPECT_GT(stoppedAt, 0.5f * H());
+    EXPECT_EQ(scene->hintArrow->numberOfRunningActions(), 0u);
+
+    strokes(246, inHair());
+    seconds(0.5f + kShowerPass + 1.0f);
+    Vec2 b = centreOf(scene->conditionerBottle);
+    tap(b.x, b.y);
+    seconds(3.0f);  // the conditioner layer is added 3 s after the tap
+    EXPECT_TRUE(scene->hintArrow->isVisible());
+    EXPECT_FLOAT_EQ(scene->hintArrow->getPositionY(), stoppedAt);
+    seconds(0.5f);
+    EXPECT_NEAR(scene->hintArrow->getPositionY(), stoppedAt + 20, 0.01f);
+}
+
+TEST_F(HairWashing, FacesFollowTheSteps) {
+    auto lipsAre = [&](const char* file) {
+        return scene->lips->getTexture() &&
+               scene->lips->getTexture() == TextureCache::instance()->addImage(file);
+    };
+    seconds(1.0f);
+    EXPECT_TRUE(lipsAre("HairWashingScene/Lips/surprised.png"));
+    seconds(kShowerPass);
+    EXPECT_TRUE(lipsAre("HairWashingScene/Lips/smile.png"));
+    Vec2 b = centreOf(scene->shampooBottle);
+    tap(b.x, b.y);
+    seconds(3.1f);
+    EXPECT_TRUE(lipsAre("HairWashingScene/Lips/tilt.png"));
+}
+
+TEST_F(HairWashing, BackKeyLeadsToCharacterSelectionThoughTheButtonIsHidden) {
+    seconds(kShowerPass + 0.1f);
+    ASSERT_FALSE(scene->backButton->isVisible());
+    Platform::backKey();
+    seconds(0.6f);
+    Node* layer = Director::instance()->getRunningScene()->getChildren().front();
+    EXPECT_NE(dynamic_cast<CharacterSelectionScene*>(layer), nullptr);
+}
+
+TEST_F(HairWashing, NextLeadsToDrying) {
+    toConditionerLayer();
+    strokes(246, inHair());
+    seconds(0.5f + kShowerPass);
+    ASSERT_TRUE(scene->nextButton->isVisible());
+    // The button bobs; tap where it is now.
+    Vec2 n = centreOf(scene->nextButton);
+    tap(n.x, n.y);
+    seconds(0.6f);
+    Node* layer = Director::instance()->getRunningScene()->getChildren().front();
+    EXPECT_NE(dynamic_cast<HairDryingScene*>(layer), nullptr);
+}
+
+}  // namespace
