@@ -87,7 +87,7 @@ TEST_F(AdServiceTest, InitialisingAPlacementRequestsEachNetworkInOrder) {
                                 line(kInit, "Heyzap", "game_start")}));
     expectJava({"AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Requested\", \"Interstitial Chartboost game_start\")",
                 "ChartboostBridge.setAppId(\"0123456789abcdef01234567\")",
-                "ChartboostBridge.setAppSignature(\"0123456789abcdef0123456789abcdef01234567\")",
+                "ChartboostBridge.setAppSignature(\"***4567\")",  // the record masks the secret
                 "ChartboostBridge.startSession()",
                 "ChartboostBridge.cacheInterstitial(\"cb_rev_loop\")",
                 "AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Requested\", \"Interstitial AdMob game_start\")",

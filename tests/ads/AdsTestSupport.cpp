@@ -5,20 +5,17 @@
 namespace salon_ads_test {
 
 void AdsTest::SetUp() {
-    EngineTest::SetUp();
-#ifdef ADS_TEST_WITH_JAVA
-    // startJava();
-#endif
+    JavaTest::SetUp();
+    ASSERT_TRUE(startJava());
     GameManager::sharedGameManager();
     svc()->NAS_Initialize();
     clearRecords();
 }
 
-void AdsTest::TearDown() { EngineTest::TearDown(); }
-
 void AdsTest::clearRecords() {
     logs.clear();
     messageBoxes.clear();
+    java.mark();
 }
 
 Lines AdsTest::adLines() const {
@@ -44,36 +41,28 @@ void AdsTest::setSuperCrossPromoMode(bool on) {
     VeltoGRPServer::instance()->setSuperCrossPromoMode(on);
 }
 
-Lines AdsTest::javaCalls() { return {}; }
+Lines AdsTest::javaCalls() { return java.calls(); }
 
 void AdsTest::expectJava(const Lines& expected) {
-#ifdef ADS_TEST_WITH_JAVA
     EXPECT_EQ(javaCalls(), expected);
-#endif
 }
 
 void AdsTest::expectJavaContains(const std::string& call) {
-#ifdef ADS_TEST_WITH_JAVA
     Lines calls = javaCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
-#endif
 }
 
 void AdsTest::expectJavaLacks(const std::string& prefix) {
-#ifdef ADS_TEST_WITH_JAVA
     for (const std::string& c : javaCalls()) EXPECT_NE(c.rfind(prefix, 0), 0u) << c;
-#endif
 }
 
 void AdsTest::expectJavaBanner(const Lines& expected) {
-#ifdef ADS_TEST_WITH_JAVA
     Lines banner;
     for (const std::string& c : javaCalls())
         for (const char* p : {"AdsHandler.adMobInitializeBanner(", "AdsHandler.adMobHideBanner(", "AdsHandler.IM_InitBanner(",
                               "AdsHandler.startLeadBoltServices(", "AdsHandler.hideLeadBoltBannerAd("})
             if (c.rfind(p, 0) == 0) banner.push_back(c);
     EXPECT_EQ(banner, expected);
-#endif
 }
 
 }  // namespace salon_ads_test

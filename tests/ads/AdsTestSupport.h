@@ -7,16 +7,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "JavaTestSupport.h"
 #include "TestSupport.h"
 #include "ads/NetworkAdObj.h"
 #include "ads/VeltoAdServiceX.h"
 #include "core/GameManager.h"
 #include "promo/CrossPromoX.h"
 #include "server/VeltoGRPServer.h"
-#if __has_include("JavaTestSupport.h")
-#include "JavaTestSupport.h"
-#define ADS_TEST_WITH_JAVA 1
-#endif
 
 namespace salon_ads_test {
 
@@ -28,12 +25,12 @@ struct Entry {
     const char* type;
 };
 
-class AdsTest : public salon_test::EngineTest {
+class AdsTest : public salon_test::JavaTest {
 protected:
     using Lines = salon_ads_test::Lines;
 
+    // Starts the recording Java part; its simulated networks stay silent.
     void SetUp() override;
-    void TearDown() override;
 
     static VeltoAdServiceX* svc() { return VeltoAdServiceX::sharedVeltoAdServiceX(); }
 
