@@ -44,27 +44,44 @@ class RendererTest : public salon_test::EngineTest {};
 
 }  // namespace
 
-// The exact case that crashes SDL 2.26's software renderer unless clipped.
+// The cases that crash SDL 2.26's software renderer unless the engine clips
+// (the off-centre ones segfault there on their own).
 TEST_F(RendererTest, RotatedQuadLargerThanTargetDrawsWithoutCrashing) {
     std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(768, 1024));
     ASSERT_TRUE(r);
     Ref<Texture> t = solidTexture(768, 1024, {20, 200, 40, 255});
-    for (float rad : {0.05f, -0.05f, 0.6f, 3.0f}) {
+    struct Case { float rad, scale; Vec2 centre; bool coversTarget; };
+    const Case cases[] = {
+        {0.05f, 1.3f, {384, 512}, true},    {-0.05f, 1.3f, {384, 512}, true},
+        {0.6f, 2.2f, {384, 512}, true},     {3.0f, 2.2f, {384, 512}, true},
+        {0.05f, 1.704f, {19, 119}, false},  {-0.1928f, 1.308f, {137, 264}, false},
+    };
+    for (const Case& c : cases) {
         r->beginFrame({0, 0, 0, 255});
         Vertex v[4];
-        quadAround(v, {384, 512}, 768, 1024, rad, 1.3f);
+        quadAround(v, c.centre, 768, 1024, c.rad, c.scale);
         r->drawQuad(t, v);
         r->endFrame();
         auto px = r->readPixels();
         ASSERT_EQ(px.size(), size_t(768) * 1024 * 4);
-        // Scaled up this far the quad covers the whole target.
-        for (auto [x, y] : {std::pair{0, 0}, {767, 0}, {0, 1023}, {767, 1023}, {384, 512}}) {
+        std::vector<std::pair<int, int>> inside = {{int(c.centre.x), 1023 - int(c.centre.y)}};
+        if (c.coversTarget) inside.insert(inside.end(), {{0, 0}, {767, 0}, {0, 1023}, {767, 1023}});
+        for (auto [x, y] : inside) {
             Px p = pixel(px, 768, x, y);
-            EXPECT_EQ(p.r, 20) << rad << " at " << x << "," << y;
+            EXPECT_EQ(p.r, 20) << c.rad << " at " << x << "," << y;
             EXPECT_EQ(p.g, 200);
             EXPECT_EQ(p.b, 40);
         }
+        if (!c.coversTarget) EXPECT_EQ(pixel(px, 768, 767, 0).g, 0);  // far corner stays clear
     }
+    // The same through the triangle path.
+    r->beginFrame({0, 0, 0, 255});
+    Vertex v[4];
+    quadAround(v, {19, 119}, 768, 1024, 0.05f, 1.704f);
+    Vertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+    r->drawTriangles(t, tri, 6);
+    r->endFrame();
+    EXPECT_EQ(pixel(r->readPixels(), 768, 19, 1023 - 119).g, 200);
 }
 
 TEST_F(RendererTest, QuadsPartlyOffTargetLeaveTheRestUntouched) {
