@@ -8,6 +8,16 @@
 
 using bridge::kGameCenter;
 
+namespace {
+// Callers may hold the returned pointer until the next call, so the text is
+// copied into the same storage every time (room for a long token up front).
+std::string& newTextBuffer() {
+    auto* s = new std::string();
+    s->reserve(4096);
+    return *s;
+}
+}  // namespace
+
 extern "C" {
 
 void loginJni(void) { bridge::callVoid(kGameCenter, "login", "()V"); }
@@ -16,15 +26,15 @@ void signOutJni(void) { bridge::callVoid(kGameCenter, "signOut", "()V"); }
 bool isSignedInJni(void) { return bridge::callBool(kGameCenter, "isSignedIn", "()Z"); }
 
 const char* getUserEmailAddressJni(void) {
-    static std::string buffer;
-    buffer = " ";
+    static std::string& buffer = newTextBuffer();
+    buffer.assign(" ");
     bridge::callText(buffer, kGameCenter, "getUserEmailAddress", "()Ljava/lang/String;");
     return buffer.c_str();
 }
 
 const char* getUserGPTokenJni(void) {
-    static std::string buffer;
-    buffer = " ";
+    static std::string& buffer = newTextBuffer();
+    buffer.assign(" ");
     bridge::callText(buffer, kGameCenter, "getUserGPAuthToken", "()Ljava/lang/String;");
     return buffer.c_str();
 }

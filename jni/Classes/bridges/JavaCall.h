@@ -79,7 +79,12 @@ template <class... A>
 void callText(std::string& out, const char* classPath, const char* method, const char* signature, A... args) {
     callStatic<int>(0, classPath, method, signature, [&out](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
         auto s = static_cast<jstring>(env->CallStaticObjectMethodA(c, id, v));
-        if (s && !env->ExceptionCheck()) out = eng::Java::toString(env, s);
+        // Copied into out's own storage (not moved), which text-result callers
+        // hand out as a stable buffer.
+        if (s && !env->ExceptionCheck()) {
+            const std::string text = eng::Java::toString(env, s);
+            out.assign(text.data(), text.size());
+        }
         if (s) env->DeleteLocalRef(s);
         return 0;
     }, args...);
