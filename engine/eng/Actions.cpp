@@ -47,7 +47,8 @@ void MoveTo::startWithTarget(Node* t) {
 }
 void MoveTo::update(float t) {
     if (!target_) return;
-    target_->setPosition(t >= 1 ? to_ : from_ + (to_ - from_) * t);
+    // Exactly the destination at the end; ease curves may overshoot past 1.
+    target_->setPosition(t == 1 ? to_ : from_ + (to_ - from_) * t);
 }
 Action* MoveTo::clone() const { return create(duration_, to_); }
 
@@ -84,7 +85,7 @@ void ScaleTo::startWithTarget(Node* t) {
 }
 void ScaleTo::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    if (t == 1) {
         target_->setScaleX(toX_);
         target_->setScaleY(toY_);
         return;
