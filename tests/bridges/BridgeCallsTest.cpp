@@ -25,6 +25,7 @@
 #include "bridges/VeltoNotificationsX.h"
 #include "bridges/VeltoReachabilityX.h"
 #include "bridges/ViralX.h"
+#include "core/GameManager.h"
 #include "eng/Java.h"
 
 using salon_test::JavaTest;
@@ -200,6 +201,18 @@ TEST_F(JavaTest, AJavaPartWithoutTheMethodsLeavesDefaultsAndNoException) {
     // The engine goes on after all of it.
     frames(3);
     EXPECT_EQ(eng::Director::instance()->getTotalFrames(), 3u);
+}
+
+TEST_F(JavaTest, SignInIsNotAskedOfJavaWhileTheGameDisablesIt) {
+    ASSERT_TRUE(startJava("signedIn = true\n"));
+    GameManager* gm = GameManager::sharedGameManager();
+    ASSERT_TRUE(gm->signInDisabled);
+    java.mark();
+    EXPECT_FALSE(GameCenter::isSignedIn());
+    EXPECT_TRUE(java.calls().empty());
+    gm->signInDisabled = false;
+    EXPECT_TRUE(GameCenter::isSignedIn());
+    EXPECT_EQ(java.calls(), std::vector<std::string>{"GameCenter.isSignedIn()"});
 }
 
 // No VM at all: what the game sees on a desktop without Java.

@@ -1,10 +1,7 @@
 #include "bridges/GameCenter.h"
 #include <string>
 #include "bridges/JavaCall.h"
-#if __has_include("core/GameManager.h")
 #include "core/GameManager.h"
-#define SALON_HAVE_GAME_MANAGER 1
-#endif
 
 using bridge::kGameCenter;
 
@@ -73,11 +70,7 @@ void GameCenter::signIn() { signInJni(); }
 void GameCenter::signOut() { signOutJni(); }
 
 bool GameCenter::isSignedIn() {
-#ifdef SALON_HAVE_GAME_MANAGER
     if (GameManager::sharedGameManager()->signInDisabled) return false;
-#else
-    return false;
-#endif
     return isSignedInJni();
 }
 

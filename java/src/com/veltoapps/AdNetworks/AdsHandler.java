@@ -54,9 +54,15 @@ public final class AdsHandler {
         }
     }
 
-    // Requests that carry no placement report the one the settings name.
-    static String placementOf(String network) {
-        return DesktopServices.setting(network + ".placement", "game_start");
+    // Requests that carry no placement are answered for the placements the
+    // settings list, in turn: the ad service asks for "game_start" first and
+    // then "game_end" at launch.
+    private static final java.util.Map<String, Integer> requests = new java.util.HashMap<>();
+
+    static synchronized String placementOf(String network) {
+        String[] list = DesktopServices.setting(network + ".placement", "game_start, game_end").split(",");
+        int n = requests.merge(network, 1, Integer::sum) - 1;
+        return list[n % list.length].trim();
     }
 
     static void simulateReward() {
