@@ -405,6 +405,25 @@ TEST_F(AdServiceTest, InstalledRewardAndMessageBoxReports) {
     EXPECT_EQ(messageBoxes[1].title, "Hello");
 }
 
+// -- platform questions ------------------------------------------------------------
+
+class ReachableDevice : public AdsTest {
+    std::string javaSettings() const override { return "reachability = 2\ninstalled = com.example.one\n"; }
+};
+class UnreachableDevice : public AdsTest {
+    std::string javaSettings() const override { return "reachability = 1\n"; }
+};
+
+TEST_F(ReachableDevice, AnswersComeFromTheJavaPart) {
+    EXPECT_TRUE(svc()->NAS_checkNetworkAvailability());
+    EXPECT_TRUE(svc()->NAS_isApplicationInstalled("com.example.one"));
+    EXPECT_FALSE(svc()->NAS_isApplicationInstalled("com.example.two"));
+    expectJava({"AdsHandler.NetworkIsPresent()", "AdsHandler.isApplicationInstalled(\"com.example.one\")",
+                "AdsHandler.isApplicationInstalled(\"com.example.two\")"});
+}
+
+TEST_F(UnreachableDevice, OnlyStatusTwoCountsAsReachable) { EXPECT_FALSE(svc()->NAS_checkNetworkAvailability()); }
+
 // -- self-test -------------------------------------------------------------------
 
 TEST_F(AdServiceTest, SelfTestSwitchedOffWritesOnlyItsFrames) {

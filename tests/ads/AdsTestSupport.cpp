@@ -6,7 +6,7 @@ namespace salon_ads_test {
 
 void AdsTest::SetUp() {
     JavaTest::SetUp();
-    ASSERT_TRUE(startJava());
+    ASSERT_TRUE(startJava(javaSettings()));
     GameManager::sharedGameManager();
     svc()->NAS_Initialize();
     clearRecords();

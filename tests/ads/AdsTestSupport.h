@@ -29,8 +29,10 @@ class AdsTest : public salon_test::JavaTest {
 protected:
     using Lines = salon_ads_test::Lines;
 
-    // Starts the recording Java part; its simulated networks stay silent.
+    // Starts the recording Java part with javaSettings(); no frame runs, so
+    // its simulated networks report nothing unless a test runs frames.
     void SetUp() override;
+    virtual std::string javaSettings() const { return ""; }
 
     static VeltoAdServiceX* svc() { return VeltoAdServiceX::sharedVeltoAdServiceX(); }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+#include "JavaTestSupport.h"
 #include "ads/VeltoHouseAdsBGX.h"
 #include "ads/VeltoHouseAdsX.h"
 
@@ -12,10 +12,11 @@ namespace {
 
 using eng::Vec2;
 
-class HouseAdsTest : public salon_test::EngineTest {
+class HouseAdsTest : public salon_test::JavaTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        JavaTest::SetUp();
+        ASSERT_TRUE(startJava());
         // Fixture art: interstitial 600 x 800, close button 60 x 60, badge 100 x 40, banner 768 x 100.
         std::string root = writableDir + "art/";
         std::filesystem::create_directories(root + "VeltoHouseAds");
@@ -54,6 +55,13 @@ protected:
         size_t n = 0;
         for (eng::Node* c : parent->getChildren()) n += (c == child);
         return n;
+    }
+
+    std::vector<std::string> storeLinks() const {
+        std::vector<std::string> out;
+        for (const std::string& c : java.calls())
+            if (c.rfind("EngineActivity.openURL(", 0) == 0) out.push_back(c);
+        return out;
     }
 
     eng::Scene* scene = nullptr;
@@ -104,6 +112,7 @@ TEST_F(HouseAdsTest, CloseButtonRemovesBothInOneFrameAndFreesTheSceneBelow) {
     EXPECT_EQ(ads()->getDimBackground(), nullptr);
     EXPECT_EQ(childrenOf(scene, menu), 0u);
     EXPECT_EQ(childrenOf(scene, dim), 0u);
+    EXPECT_TRUE(storeLinks().empty());  // the close button lies over the image and wins
 
     tap(40, 40);
     EXPECT_EQ(buttonTaps, 1);
@@ -117,7 +126,7 @@ TEST_F(HouseAdsTest, TappingTheImageOpensTheStoreAndHides) {
     tap(300, 400);
     EXPECT_EQ(ads()->getInterstitialMenu(), nullptr);
     EXPECT_EQ(ads()->getDimBackground(), nullptr);
-    EXPECT_EQ(VeltoHouseAdsX::storeSearchLink(), "market://search?q=pub:Velto%20Apps");
+    EXPECT_EQ(storeLinks(), (std::vector<std::string>{"EngineActivity.openURL(\"market://search?q=pub:Velto%20Apps\")"}));
 }
 
 TEST_F(HouseAdsTest, HidingWhatIsNotShownDoesNothing) {
@@ -145,6 +154,9 @@ TEST_F(HouseAdsTest, BannerFollowsThePlayerToTheNextScene) {
     EXPECT_EQ(banner->getParent(), next);
     frames(1);
     EXPECT_EQ(childrenOf(next, banner), 1u);
+
+    tap(384, 1000);
+    EXPECT_EQ(storeLinks().size(), 1u);
 }
 
 TEST_F(HouseAdsTest, ShowingTheBannerTwiceKeepsOne) {
