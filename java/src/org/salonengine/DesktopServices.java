@@ -62,7 +62,12 @@ public final class DesktopServices {
         }
     }
 
+    // -Dsalon.log=false silences the call log (benchmarks); the record file
+    // is written all the same.
+    private static final boolean logging = !"false".equals(System.getProperty("salon.log"));
+
     public static void log(String line) {
+        if (!logging) return;
         System.err.println("java: " + line);
         System.err.flush();
     }
@@ -124,6 +129,7 @@ public final class DesktopServices {
 
     // Every call from the native side comes through here.
     public static void call(String cls, String method, Object... args) {
+        if (!logging && record == null) return;
         String line = format(cls, method, args);
         log(line);
         write(line);

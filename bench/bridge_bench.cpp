@@ -1,0 +1,85 @@
+// The cost of one analytics event through the Java bridge (look-up, three
+// Java strings, the call, clean-up) against the real JVM and the desktop Java
+// part, and the JVM's start-up: in-process, and as part of the host's
+// start-up (the host run headless for one frame with and without the JVM).
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "backend/JvmHost.h"
+#include "bridges/GameCenter.h"
+#include "bridges/GoogleAnalyticsX.h"
+#include "eng/Java.h"
+
+namespace {
+
+void BM_AnalyticsEvent(benchmark::State& state) {
+    for (auto _ : state) GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Shampoo Clicks");
+}
+BENCHMARK(BM_AnalyticsEvent);
+
+// A Java part without the method: the look-up fails and its exception is cleared.
+void BM_AnalyticsEventMissingMethod(benchmark::State& state) {
+    for (auto _ : state) {
+        eng::JavaMethod m;
+        bool found = eng::Java::getStaticMethod(m, "com/veltoapps/AdNetworks/AdsHandler", "GASendEventMissing",
+                                                "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_AnalyticsEventMissingMethod);
+
+void BM_TextResult(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(GameCenter::getUserGPAuthToken());
+}
+BENCHMARK(BM_TextResult);
+
+double hostRunMs(const std::string& host, bool jvm) {
+    std::string cmd = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy JAVA_TOOL_OPTIONS= '" + host +
+                      "' --headless --frames 1 " + (jvm ? "" : "--no-jvm ") + ">/dev/null 2>&1";
+    auto t0 = std::chrono::steady_clock::now();
+    int rc = std::system(cmd.c_str());
+    auto t1 = std::chrono::steady_clock::now();
+    return rc == 0 ? std::chrono::duration<double, std::milli>(t1 - t0).count() : -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::desktop::JvmOptions o;
+    o.extraOptions.push_back("-Dsalon.log=false");
+    auto t0 = std::chrono::steady_clock::now();
+    bool started = eng::desktop::startJvm(o);
+    auto t1 = std::chrono::steady_clock::now();
+    if (!started) {
+        std::fprintf(stderr, "bridge_bench: no JVM\n");
+        return 1;
+    }
+    std::printf("JVM start-up in process (create the VM, boot the Java part, load the library): %.1f ms\n",
+                std::chrono::duration<double, std::milli>(t1 - t0).count());
+    std::fflush(stdout);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+#ifdef SALON_HOST_BINARY
+    std::vector<double> with, without;
+    for (int i = 0; i < 5; ++i) {
+        with.push_back(hostRunMs(SALON_HOST_BINARY, true));
+        without.push_back(hostRunMs(SALON_HOST_BINARY, false));
+    }
+    double w = median(with), wo = median(without);
+    std::printf("host start-up to one headless frame and exit, median of 5: with the JVM %.1f ms, without %.1f ms, "
+                "the JVM's share %.1f ms\n", w, wo, w - wo);
+#endif
+    return 0;
+}
