@@ -18,7 +18,7 @@ bool DesignCheckScene::init() {
     if (!BaseScene::init()) return false;
     setBackground("HairStyleScene/bg.png");
     Size win = Director::instance()->getWinSize();
-    const float fontSize = 36 / Director::instance()->getContentScaleFactor();
+    const float fontSize = 28 / Director::instance()->getContentScaleFactor();
 
     struct Entry { const char* title; void (DesignCheckScene::*open)(Object*); };
     const Entry entries[] = {
@@ -27,22 +27,24 @@ bool DesignCheckScene::init() {
         {"Crowns", &DesignCheckScene::openCrowns},
         {"Necklaces", &DesignCheckScene::openNecklaces},
     };
+    // A row along the top edge, clear of the picker's board, so a picker
+    // still sliding out cannot take a tap meant for a button.
     buttons = Menu::create();
     buttons->setPosition(0, 0);
-    float y = 0.8f * win.height;
+    float x = win.width / 8;
     for (const Entry& e : entries) {
         Label* label = Label::create(e.title, "Fonts/GROBOLD.ttf", fontSize);
         label->setColor(Color3B::black());
         LabelItem* item = LabelItem::create(label, bind(this, e.open));
-        item->setPosition(win.width / 2, y);
+        item->setPosition(x, 0.95f * win.height);
         buttons->addItem(item);
-        y -= 0.1f * win.height;
+        x += win.width / 4;
     }
     addChild(buttons, 10);
 
     caption = Label::create("Pick an item", "Fonts/GROBOLD.ttf", fontSize);
     caption->setColor(Color3B::black());
-    caption->setPosition(win.width / 2, 0.15f * win.height);
+    caption->setPosition(win.width / 2, 0.05f * win.height);
     addChild(caption, 10);
     return true;
 }

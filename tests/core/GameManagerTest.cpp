@@ -1,0 +1,110 @@
+// The shared game state: values after set-up, design-screen conversions, the
+// first-session rule across a restart, the server fetch and the delegate.
+#include <gtest/gtest.h>
+#include "GameTestSupport.h"
+#include "ads/VeltoAdServiceX.h"
+#include "core/GameManager.h"
+#include "core/Player.h"
+#include "server/VeltoGRPServer.h"
+
+using namespace eng;
+
+class GameManagerTest : public salon_test::GameTest {};
+
+TEST_F(GameManagerTest, SetUpValues) {
+    GameManager* gm = GameManager::sharedGameManager();
+    EXPECT_EQ(gm, GameManager::sharedGameManager());
+    EXPECT_EQ(gm, GameManager::m_mySingleton);
+    EXPECT_EQ(gm->publisherBrand, 1);
+    EXPECT_EQ(gm->screenOrientation, 1);
+    EXPECT_EQ(gm->houseBannerPlacement, 1);
+    EXPECT_TRUE(gm->firstCharacterSelection);
+    EXPECT_TRUE(gm->signInDisabled);
+    EXPECT_FALSE(gm->showPlayGamePromo);
+    EXPECT_FALSE(gm->houseAdBannerShown);
+    EXPECT_FALSE(gm->houseIconsAllowed);
+    EXPECT_TRUE(gm->serverRequestPending);
+    EXPECT_EQ(gm->mainMenu, nullptr);
+    EXPECT_EQ(gm->selectedCharacter, 1);
+    EXPECT_FALSE(gm->isAfterFirstSession);
+    EXPECT_EQ(gm->server, nullptr);
+    ASSERT_TRUE(gm->player);
+    EXPECT_EQ(gm->player->hairStyle, nullptr);
+    EXPECT_EQ(gm->player->hairColor, nullptr);
+    EXPECT_EQ(gm->player->crown, nullptr);
+    EXPECT_EQ(gm->player->necklace, nullptr);
+    // The set-up also gave the ad service its built-in placements.
+    EXPECT_FALSE(VeltoAdServiceX::sharedVeltoAdServiceX()->priorityLists.empty());
+    // Survives the frame's pool drain.
+    frames(1);
+    EXPECT_EQ(gm->hairStyles->count(), 9u);
+    EXPECT_NE(gm->player->refCount(), 0u);
+}
+
+class GameManagerSmallWindow : public salon_test::GameTest {
+protected:
+    GameManagerSmallWindow() { width = 384; height = 640; }
+};
+
+TEST_F(GameManagerSmallWindow, DesignLengthsScaleWithTheWindow) {
+    struct Case { float (*fn)(float); float in, out; };
+    const Case cases[] = {
+        {&GameManager::getHeightAdjustedPoint, 1024, 640},
+        {&GameManager::getHeightAdjustedPoint, 200, 125},
+        {&GameManager::getWidthAdjustedPoint, 768, 384},
+        {&GameManager::getWidthAdjustedPoint, -10, -5},
+        {&GameManager::getWidthAdjustedPoint, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.fn(c.in), c.out) << c.in;
+}
+
+TEST_F(GameManagerTest, FirstSessionIsAnsweredOncePerInstallation) {
+    GameManager* gm = GameManager::sharedGameManager();
+    SettingsStore* store = SettingsStore::instance();
+    EXPECT_FALSE(gm->checkAfterFisrtSession());
+    EXPECT_FALSE(gm->isAfterFirstSession);
+    EXPECT_TRUE(store->getBool("isAfterFirstSession", false));
+    ASSERT_TRUE(store->hasKey("GameSessionCount"));
+    EXPECT_EQ(store->getInteger("GameSessionCount", -1), 0);
+    EXPECT_TRUE(gm->checkAfterFisrtSession());
+
+    // A restart: the answer comes from disk.
+    store->setInteger("GameSessionCount", 7);
+    store->flush();
+    store->close();
+    store->reopen();
+    gm->isAfterFirstSession = false;
+    EXPECT_TRUE(gm->checkAfterFisrtSession());
+    EXPECT_TRUE(gm->isAfterFirstSession);
+    EXPECT_EQ(store->getInteger("GameSessionCount", -1), 7);  // only the first session resets it
+}
+
+TEST_F(GameManagerTest, DelegateCallbacksLogAndHandOn) {
+    GameManager* gm = GameManager::sharedGameManager();
+    gm->onCrossPromoResponse(nullptr, true);
+    EXPECT_TRUE(logged("GRPSDK::Delegate Received"));
+    EXPECT_TRUE(logged("GRPSDK::SuperCrossPromo Value : True"));
+    gm->onCrossPromoResponse(Array::create(), false);
+    EXPECT_TRUE(logged("GRPSDK::SuperCrossPromo Value : False"));
+
+    // No dictionary: the ad service falls back to its defaults.
+    VeltoAdServiceX* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
+    ads->priorityLists.clear();
+    gm->onAdMediationResponse(nullptr);
+    EXPECT_TRUE(logged("SDK::Ad Mediation Dictionary Received"));
+    EXPECT_FALSE(ads->priorityLists.empty());
+}
+
+TEST_F(GameManagerTest, ServerFetchRunsAtMostOnce) {
+    GameManager* gm = GameManager::sharedGameManager();
+    gm->initiateVeltoGRPSDK();
+    EXPECT_EQ(logCount("SDK::TEST::initiateVeltoGRPSDK()"), 1u);
+    if (gm->serverRequestPending) {
+        // The client cannot fetch in this build: nothing may pretend it did.
+        EXPECT_EQ(gm->server, nullptr);
+    } else {
+        EXPECT_EQ(gm->server, VeltoGRPServer::instance());
+        gm->initiateVeltoGRPSDK();
+        EXPECT_EQ(logCount("SDK::TEST::initiateVeltoGRPSDK()"), 1u);
+    }
+}

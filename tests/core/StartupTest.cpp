@@ -1,0 +1,119 @@
+// The library's entry points and the launch: engine settings, the daily-bonus
+// registration, the first scene, a second surface, background and foreground.
+#include <gtest/gtest.h>
+#include "GameTestSupport.h"
+#include "catalogue/BaseItem.h"
+#include "core/AppDelegate.h"
+#include "core/DesignCheckScene.h"
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "menus/DailyBonus.h"
+
+using namespace eng;
+
+extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
+
+struct Frame { int w, h; float factor; };
+
+class LaunchScale : public salon_test::GameTest, public ::testing::WithParamInterface<Frame> {};
+
+TEST_P(LaunchScale, ContentScaleFactorFollowsTheFrameHeightAlone) {
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, GetParam().w, GetParam().h);
+    EXPECT_EQ(Director::instance()->getFrameSize(), Size(float(GetParam().w), float(GetParam().h)));
+    EXPECT_FLOAT_EQ(Director::instance()->getContentScaleFactor(), GetParam().factor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LaunchScale,
+                         ::testing::Values(Frame{768, 1024, 1.0f}, Frame{768, 2048, 0.5f}, Frame{1536, 2048, 0.5f},
+                                           Frame{480, 800, 1.28f}, Frame{2000, 1024, 1.0f}));
+
+class StartupTest : public salon_test::GameTest {};
+
+TEST_F(StartupTest, LibraryLoadHandsOverTheVmAndAsksForJni14) {
+    JavaVM* previous = Java::getVM();
+    auto* fake = reinterpret_cast<JavaVM*>(0x1);
+    EXPECT_EQ(JNI_OnLoad(fake, nullptr), 0x00010004);
+    EXPECT_EQ(Java::getVM(), fake);
+    Java::setVM(previous);
+}
+
+TEST_F(StartupTest, LaunchConfiguresTheEngineAndStartsTheFirstSceneDirectly) {
+    Director::instance()->setAnimationInterval(0.5);
+    Director::instance()->setDisplayStats(true);
+    Director::instance()->setDepthTest(true);
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, 768, 1024);
+    Director* d = Director::instance();
+    std::string resources = Files::instance()->getResourceDirectory();
+    if (!resources.empty() && resources.back() == '/') resources.pop_back();
+    EXPECT_EQ(resources, "Images");
+    EXPECT_FALSE(d->isDisplayStats());
+    EXPECT_FALSE(d->isDepthTest());
+    EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60);
+    // No transition in front of the first scene.
+    Scene* running = d->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(dynamic_cast<TransitionScene*>(running), nullptr);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<DesignCheckScene*>(running->getChildren()[0]), nullptr);
+}
+
+TEST_F(StartupTest, LaunchRegistersTheTwelveBonusItemsInDayOrder) {
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, 768, 1024);
+    Array* list = DailyBonus::dailyLoginBouns()->getBonusItemsList();
+    ASSERT_EQ(list->count(), 12u);
+    const char* kinds[4] = {"Hair", "HairColor", "Crown", "Necklace"};
+    GameManager* gm = GameManager::sharedGameManager();
+    Array* lists[4] = {gm->hairStyles, gm->hairColors, gm->crowns, gm->necklaces};
+    for (size_t i = 0; i < 12; ++i) {
+        BaseItem* item = list->at<BaseItem>(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->category->str(), kinds[i % 4]) << i;
+        EXPECT_EQ(item->number->str(), std::to_string(4 + i / 4)) << i;
+        // The very records of the catalogue, so unlocking shows in the pickers.
+        EXPECT_EQ(item, lists[i % 4]->objectAtIndex(3 + i / 4)) << i;
+    }
+}
+
+TEST_F(StartupTest, ASecondSurfaceReloadsGraphicsWithoutASecondLaunch) {
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, 768, 1024);
+    Application* app = Application::instance();
+    ASSERT_NE(app, nullptr);
+    Scene* first = Director::instance()->getRunningScene();
+    frames(2);
+    int notified = 0;
+    Object observer;
+    NotificationCenter::instance()->addObserver(&observer, "event_come_to_foreground", [&](Object*) { ++notified; });
+    unsigned generation = Texture::currentGeneration();
+
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, 768, 2048);
+    EXPECT_EQ(Application::instance(), app);
+    EXPECT_EQ(Director::instance()->getRunningScene(), first);
+    EXPECT_EQ(DailyBonus::dailyLoginBouns()->getBonusItemsList()->count(), 12u);
+    EXPECT_FLOAT_EQ(Director::instance()->getContentScaleFactor(), 1.0f);  // launch settings stay
+    EXPECT_EQ(notified, 1);
+    EXPECT_NE(Texture::currentGeneration(), generation);
+    NotificationCenter::instance()->removeAllObservers(&observer);
+    frames(1);
+}
+
+TEST_F(StartupTest, MusicPausesBeforeTheDirectorAndResumesWhereItWas) {
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, 768, 1024);
+    Audio* audio = Audio::instance();
+    SoundManager::sharedSoundManager()->playBackgroundMusic();
+    seconds(1.0f);
+    const double at = audio->musicPosition();
+    EXPECT_GT(at, 0.0);
+
+    Platform::enterBackground();
+    EXPECT_TRUE(Director::instance()->isPaused());
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
+    seconds(2.0f);
+    EXPECT_DOUBLE_EQ(audio->musicPosition(), at);
+
+    Platform::enterForeground();
+    EXPECT_FALSE(Director::instance()->isPaused());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->currentMusic(), "Sounds/background_loop.wav");
+    seconds(0.5f);
+    EXPECT_NEAR(audio->musicPosition(), at + 0.5, 1e-3);
+}
