@@ -3,7 +3,9 @@
 // exception pending when a class or method is missing, or the next JNI call
 // made by any bridge would run with an exception outstanding.
 #include "eng/Java.h"
+#include <pthread.h>
 #include <atomic>
+#include <mutex>
 #include <vector>
 #include "eng/Log.h"
 
@@ -11,6 +13,15 @@ namespace eng {
 
 namespace {
 std::atomic<JavaVM*> g_vm{nullptr};
+
+// Threads attached here are detached when they end: a thread that ended
+// attached would keep the VM from shutting down.
+pthread_key_t g_attachedKey;
+std::once_flag g_keyOnce;
+
+void detachAtThreadExit(void* vm) {
+    static_cast<JavaVM*>(vm)->DetachCurrentThread();
+}
 
 // Appends the UTF-16 form of UTF-8 text; invalid bytes become U+FFFD so that
 // outside text can never make the JVM read past a malformed sequence.
@@ -73,7 +84,12 @@ JNIEnv* Java::getEnv() {
     jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
     if (rc == JNI_OK) return env;
     if (rc == JNI_EDETACHED) {
-        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) return env;
+        std::call_once(g_keyOnce, [] { pthread_key_create(&g_attachedKey, detachAtThreadExit); });
+        // As a daemon, so that an attached thread never holds up the VM's exit.
+        if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+            pthread_setspecific(g_attachedKey, vm);
+            return env;
+        }
         log("Java: could not attach the thread to the VM");
         return nullptr;
     }

@@ -1,7 +1,9 @@
 // Reports from the Java part: queued until the host's per-frame pump, in
 // game time, and the native callbacks' handling of the strings they get.
 // Also: many calls in a row leave no local references behind.
+#include <thread>
 #include "JavaTestSupport.h"
+#include "backend/JvmHost.h"
 #include "ads/ApplicationInstalledJNI.h"
 #include "ads/InMobiX.h"
 #include "ads/VeltoAdServiceX.h"
@@ -131,4 +133,15 @@ TEST_F(JavaTest, TheJvmChecksReportALocalReferenceLeak) {
     for (jstring s : leaked) env->DeleteLocalRef(s);
     auto warnings = java.finish();
     EXPECT_FALSE(warnings.empty());
+}
+
+// Bridges belong on the main thread, but one called elsewhere attaches that
+// thread, and the thread's end must not keep the VM from shutting down.
+TEST_F(JavaTest, AnotherThreadIsAttachedAndLetGo) {
+    ASSERT_TRUE(startJava());
+    std::thread worker([] { GoogleAnalyticsX::GA_sendScreenMeasurement("From a worker"); });
+    worker.join();
+    EXPECT_EQ(java.calls(), std::vector<std::string>{R"(AdsHandler.GASendScreenMeasure("From a worker"))"});
+    eng::desktop::stopJvm();  // hangs if the worker were still attached
+    EXPECT_FALSE(eng::desktop::jvmRunning());
 }
