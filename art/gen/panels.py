@@ -1,0 +1,164 @@
+"""Boards and pop-ups: picker, daily bonus, exit question, parental gate,
+privacy card, and the menu buttons."""
+import random
+from svg import *
+import ui
+import rig
+from ui import PINK, BERRY, MINT, SKY, SUN, LILAC, CORAL, CREAM, INK
+
+
+def grid_bg():
+    w, h = rig.PICKER["board"]
+    d = Doc(w, h)
+    out = ui.board(d, 10, 10, w - 20, h - 20, PINK, CREAM, r=54, sw=12)
+    rng = random.Random(2)
+    for _ in range(16):
+        out += circle(rng.uniform(50, w - 50), rng.uniform(50, h - 50), rng.uniform(10, 30), fill=PINK, opacity=0.07)
+    return d.render(out)
+
+
+def item_base():
+    w, h = rig.PICKER["item_base"]
+    d = Doc(w, h)
+    out = soft_shadow(d, rect(6, 6, w - 12, h - 12, 28, fill="#000"), dy=4, sd=4, op=0.2)
+    out += rect(6, 6, w - 12, h - 12, 28, fill=d.lin([(0, "#ffffff"), (1, "#ffeef7")], 0, 0, 0, 1), stroke="#f59ac8",
+                stroke_width=5)
+    out += rect(16, 14, w - 32, 30, 14, fill="#ffffff", opacity=0.8)
+    return d.render(out)
+
+
+def hint_board():
+    d = Doc(600, 180)
+    out = ui.board(d, 8, 8, 584, 160, LILAC, "#fbf7ff", r=40, sw=8)
+    out += ui.gift(90, 96, 42, PINK, SUN)
+    out += text(350, 78, "This one is a Daily Bonus!", 30, fill=INK)
+    out += text(350, 124, "Come back tomorrow to unlock it.", 24, fill="#8a5aa8")
+    return d.render(out)
+
+
+def popup_background():
+    w, h = 680, 560
+    d = Doc(w, h)
+    out = ui.board(d, 10, 70, w - 20, h - 80, SUN, CREAM, r=50, sw=12)
+    out += ui.gift(w / 2, 150, 46, PINK, SUN)
+    out += ui.ribbon(d, w / 2, 62, 440, 88, PINK, "Congratulations!", 40)
+    for x, y in ((80, 180), (600, 190), (110, 470), (580, 470)):
+        out += sparkle(x, y, 16, SUN)
+    return d.render(out)
+
+
+def okay_button():
+    return ui.pill(210, 84, MINT, "OK!", 36)
+
+
+def status_board():
+    w, h = 720, 560
+    d = Doc(w, h)
+    out = ui.board(d, 10, 100, w - 20, h - 120, SKY, "#f3fbff", r=50, sw=12)
+    out += ui.ribbon(d, w / 2, 80, 420, 90, LILAC, "Daily Bonus", 44)
+    out += rect(40, h - 0.45 * h - 95, w - 80, 190, 30, fill="#dff3ff", opacity=0.8)
+    out += text(w / 2, h - 30, "Come back every day for a new surprise!", 22, fill="#3f6f9c")
+    return d.render(out)
+
+
+def day_box(last=False):
+    w, h = (150, 180) if last else (120, 150)
+    d = Doc(w, h)
+    c = SUN if last else "#ffffff"
+    out = soft_shadow(d, rect(5, 5, w - 10, h - 10, 22, fill="#000"), dy=4, sd=4, op=0.2)
+    out += rect(5, 5, w - 10, h - 10, 22, fill=d.lin([(0, lighten(c, 0.4)), (1, c if last else "#e8f6ff")], 0, 0, 0, 1),
+                stroke="#f0a800" if last else SKY, stroke_width=5)
+    out += rect(12, 10, w - 24, h * 0.3, 16, fill=PINK if not last else BERRY, opacity=0.9)
+    if last:
+        for x in (22, w - 22):
+            out += sparkle(x, h - 24, 10, "#ffffff")
+    return d.render(out)
+
+
+def exit_background():
+    w, h = 540, 310
+    d = Doc(w, h)
+    out = ui.board(d, 6, 6, w - 12, h - 12, LILAC, "#fbf7ff", r=44, sw=10)
+    return d.render(out)
+
+
+def yes_no(yes):
+    c = MINT if yes else CORAL
+    return ui.pill(100, 74, c, "Yes" if yes else "No", 28)
+
+
+def main_button(kind):
+    if kind == "play":
+        d = Doc(310, 150)
+        out = ui.rrect_button(d, 10, 10, 290, 120, MINT)
+        out += ui.play_triangle(74, 68, 56, ol=outline_of(MINT))
+        out += label(190, 68, "Play", 56, outline=outline_of(MINT))
+        return d.render(out)
+    if kind == "more":
+        d = Doc(280, 110)
+        out = ui.rrect_button(d, 8, 8, 264, 88, SKY)
+        out += path(rounded_star(52, 52, 28, 13), fill=SUN, stroke=outline_of(SUN), stroke_width=4)
+        out += label(160, 52, "More Fun", 34, outline=outline_of(SKY))
+        return d.render(out)
+    d = Doc(280, 110)
+    out = ui.rrect_button(d, 8, 8, 264, 88, SUN)
+    out += ui.gift(52, 58, 24, PINK, "#ffffff")
+    out += label(160, 52, "Daily Bonus", 31, outline=outline_of(SUN))
+    return d.render(out)
+
+
+def privacy_button():
+    d = Doc(80, 80)
+    out = ui.round_button(d, 40, 38, 32, LILAC, sw=4)
+    out += path("M40,20 L56,26 C56,44 50,54 40,60 C30,54 24,44 24,26 Z", fill="#fff", stroke=outline_of(LILAC),
+                stroke_width=4, stroke_linejoin="round")
+    return d.render(out)
+
+
+def gate_background():
+    w, h = 560, 780
+    d = Doc(w, h)
+    out = ui.board(d, 6, 6, w - 12, h - 12, SKY, "#f3fbff", r=48, sw=10)
+    out += text(w * 0.62, 92, "Grown-ups only", 34, fill="#2f6f9c")
+    out += text(w / 2, h - 0.74 * h + 60, "Please solve this to go on:", 22, fill="#4f7fa8")
+    return d.render(out)
+
+
+def keypad_base():
+    d = Doc(470, 420)
+    out = rect(6, 6, 458, 408, 34, fill="#dff3ff", stroke=SKY, stroke_width=6)
+    return d.render(out)
+
+
+def edit_box():
+    d = Doc(180, 80)
+    return d.render(rect(5, 5, 170, 70, 20, fill="#ffffff", stroke=SKY, stroke_width=6) +
+                    rect(14, 12, 152, 16, 8, fill="#eef8ff"))
+
+
+def ppx_background():
+    w, h = 600, 820
+    d = Doc(w, h)
+    return d.render(ui.board(d, 6, 6, w - 12, h - 12, LILAC, "#ffffff", r=40, sw=10))
+
+
+def ppx_header():
+    w, h = 600, 140
+    d = Doc(w, h)
+    out = rect(6, 6, w - 12, h - 6, 40, fill=d.lin([(0, lighten(LILAC, 0.2)), (1, LILAC)], 0, 0, 0, 1),
+               stroke=outline_of(LILAC), stroke_width=8)
+    out += rect(6, h - 46, w - 12, 46, 0, fill=LILAC)
+    out += label(w * 0.6, h * 0.5, "Hello, grown-ups!", 40, outline=outline_of(LILAC))
+    return d.render(out)
+
+
+def ppx_accept():
+    return ui.pill(240, 84, MINT, "I agree", 32)
+
+
+def play_button_promo():
+    d = Doc(210, 84)
+    out = ui.rrect_button(d, 6, 6, 198, 66, MINT)
+    out += ui.play_triangle(46, 40, 30, ol=outline_of(MINT))
+    out += label(124, 38, "PLAY", 32, outline=outline_of(MINT))
+    return d.render(out)

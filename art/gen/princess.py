@@ -1,0 +1,153 @@
+"""Pictures built from the rig: princess sprites, eyes, lips, every hair
+piece, the selection cards and the style thumbnails."""
+from svg import *
+import rig
+import face
+import hair
+
+U = rig.U
+
+
+def head_doc(w, h, vb):
+    """A document whose viewBox is a window of head space."""
+    d = Doc(w, h)
+    return d, vb
+
+
+def wrap(d, vb, body):
+    x, y, w, h = vb
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s %s %s %s">'
+            '<defs>%s</defs>%s</svg>' % (d.w, d.h, f(x), f(y), f(w), f(h), "".join(d.defs), body))
+
+
+def frame_vb(frame):
+    ex, ey = rig.eye_point(frame)
+    return (-ex, -(frame["h"] - ey), frame["w"], frame["h"])
+
+
+def princess_salon(n):
+    fr = rig.SALON
+    d = Doc(fr["w"], fr["h"])
+    p = face.PRINCESSES[n]
+    body = face.body(d, p, rig.sprite_bottom(fr))
+    return wrap(d, frame_vb(fr), body)
+
+
+def princess_wash(n):
+    fr = rig.WASH
+    d = Doc(fr["w"], fr["h"])
+    p = face.PRINCESSES[n]
+    bottom = rig.sprite_bottom(fr)
+    out = hair.own_hair(d, p, back_only=True)
+    out += face.body(d, p, bottom)
+    # A salon towel around her shoulders keeps the dress dry.
+    tw = "#7fd8e8"
+    towel = smooth_closed([(-2.4 * U, 2.3 * U), (-1.2 * U, 1.95 * U), (-0.45 * U, 2.05 * U), (0, 2.25 * U),
+                           (0.45 * U, 2.05 * U), (1.2 * U, 1.95 * U), (2.4 * U, 2.3 * U), (2.4 * U, bottom + 20),
+                           (-2.4 * U, bottom + 20)], 0.6)
+    out += path(towel, fill=d.lin([(0, lighten(tw, 0.35)), (1, tw)], 0, 0, 0, 1), stroke=outline_of(tw), stroke_width=4)
+    for k in range(-5, 6):
+        out += path(smooth_open([(k * 0.42 * U, 2.3 * U + abs(k) * -4), (k * 0.44 * U, bottom)]), fill="none",
+                    stroke="#ffffff", stroke_width=5, opacity=0.45, stroke_linecap="round")
+    out += hair.own_hair(d, p, front_only=True)
+    return wrap(d, frame_vb(fr), out)
+
+
+def eyes(n, closed=False):
+    w, h = rig.SIZES["eyes"]
+    d = Doc(w, h)
+    p = face.PRINCESSES[n]
+    body = face.eyes_closed(d, p) if closed else face.eyes_open(d, p)
+    return wrap(d, (-w / 2, -h / 2, w, h), body)
+
+
+def lips(kind):
+    w, h = rig.SIZES["lips"]
+    d = Doc(w, h)
+    return wrap(d, (-w / 2, -h / 2, w, h), face.lips(kind))
+
+
+def piece(anchor, shapes, mode="color", color=face.SALON_HAIR):
+    vb = rig.window(anchor)
+    d = Doc(int(vb[2]), int(vb[3]))
+    return wrap(d, vb, hair.render(d, shapes, mode, color))
+
+
+def dryer(direction, frame):
+    return piece("dryer_hair", hair.dryer_frame(direction, frame))
+
+
+def comb(kind):
+    return piece("comb_hair", hair.tousled() if kind == "rough" else hair.straight())
+
+
+def cut(region, length):
+    anchor = {"left": "cut_left", "up": "cut_up", "right": "cut_right"}[region]
+    return piece(anchor, hair.cut_piece(region, length))
+
+
+def style(n, mode):
+    sh = hair.style_shapes(n)
+    if mode == "image":
+        return piece("style_hair", sh, "color", hair.STYLE_COLORS[int(n)])
+    if mode == "white":
+        return piece("style_hair", sh, "white")
+    return piece("style_hair", sh, "shade")
+
+
+def mini_head(d, p, shapes, color, scale):
+    """A small princess head wearing `shapes`, used by thumbnails and cards."""
+    out = hair.render(d, [s for s in shapes if s.layer == "back"], "color", color, back_mask=False)
+    out += path(face.neck_path(), fill=p["skin"], stroke=darken(p["shade"], 0.3), stroke_width=4)
+    out += path(face.shoulders_path(420), fill=p["dress"], stroke=outline_of(p["dress"]), stroke_width=4)
+    out += path(face.face_outline(), fill=p["skin"], stroke=darken(p["shade"], 0.3), stroke_width=4)
+    for s in (-1, 1):
+        out += ellipse(s * 0.56 * U, 0.05 * U, 0.2 * U, 0.28 * U, fill="#3a2233")
+        out += circle(s * 0.56 * U - 8, -0.06 * U, 0.08 * U, fill="#fff")
+        out += ellipse(s * 0.74 * U, 0.62 * U, 0.22 * U, 0.13 * U, fill=p["blush"], opacity=0.45)
+    out += path("M%s,%s Q0,%s %s,%s" % (f(-0.3 * U), f(0.95 * U), f(1.25 * U), f(0.3 * U), f(0.95 * U)),
+                fill="none", stroke="#a3224a", stroke_width=8, stroke_linecap="round")
+    out += hair.render(d, [s for s in shapes if s.layer != "back"], "color", color)
+    return out
+
+
+def style_thumb(n):
+    w, h = rig.PICKER["thumb"]
+    d = Doc(w, h)
+    p = dict(face.PRINCESSES[1])
+    p["dress"] = "#ffb3d9"
+    sc = w / (6.2 * U)
+    bg = circle(w / 2, h / 2, w / 2 - 4, fill=d.rad([(0, "#fff6fb"), (1, "#ffd9ec")]), stroke="#f59ac8", stroke_width=4)
+    clip = d.clip(circle(w / 2, h / 2, w / 2 - 6))
+    head = g(mini_head(d, p, hair.style_shapes(n), hair.STYLE_COLORS[int(n)], sc),
+             transform="translate(%s,%s) scale(%s)" % (f(w / 2), f(h * 0.52), f(sc)))
+    return d.render(bg + g(head, clip_path=clip) + circle(w / 2, h / 2, w / 2 - 4, fill="none", stroke="#f59ac8",
+                                                         stroke_width=5))
+
+
+def card(n):
+    """Selection card: the princess in her own hair under a royal arch."""
+    w, h = rig.CARD
+    d = Doc(w, h)
+    p = face.PRINCESSES[n]
+    c = p["dress"]
+    arch = ("M20,%s L20,140 Q20,20 %s,20 Q%s,20 %s,140 L%s,%s Q%s,%s %s,%s Z"
+            % (h - 40, w / 2, w - 20, w - 20, w - 20, h - 40, w - 20, h - 14, w / 2, h - 14))
+    out = soft_shadow(d, path(arch, fill="#000"), dy=8, sd=7, op=0.3)
+    out += path(arch, fill=d.lin([(0, lighten(c, 0.75)), (1, lighten(c, 0.35))], 0, 0, 0, 1),
+                stroke=outline_of(c), stroke_width=8)
+    clip = d.clip(path(arch))
+    sc = 0.5
+    inner = hair.own_hair(d, p, back_only=True)
+    inner += face.body(d, p, 560)
+    inner += g(face.eyes_open(d, p))
+    inner += g(face.lips("smile"), transform="translate(%s,%s)" % (f(-rig.MOUTH_DX), f(U)))
+    inner += hair.own_hair(d, p, front_only=True)
+    out += g(g(inner, transform="translate(%s,%s) scale(%s)" % (f(w / 2), f(h * 0.5), f(sc))), clip_path=clip)
+    out += path(arch, fill="none", stroke="#fff", stroke_width=4, opacity=0.6, transform="translate(0,0)")
+    # Name plate.
+    out += rrect_button(d, w * 0.18, h - 78, w * 0.64, 58, c, r=26, sw=5)
+    out += label(w / 2, h - 49, p["name"], 30, outline=outline_of(c))
+    for x, y, r in ((46, 60, 14), (w - 50, 90, 10), (w - 40, 190, 8)):
+        out += sparkle(x, y, r, "#ffffff")
+    return d.render(out)

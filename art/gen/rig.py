@@ -1,0 +1,99 @@
+"""The character rig: every number that makes stacked pieces line up.
+
+The game places pieces as fractions of the princess sprite (w, h) with y up
+and the origin at the sprite's lower-left corner. All face and hair drawing
+happens in one "head space" instead: origin at the centre between the eyes,
+y down, one unit = U design pixels. Each exported piece is a window of head
+space whose centre is exactly the point where the game puts that piece, so
+alignment holds by construction. Change a number here and every piece moves
+with it."""
+
+U = 133.0                       # eye line to mouth line, in design pixels
+
+# The princess sprites (design pixels) and where the game anchors children.
+WASH = dict(w=600, h=665, eyes=(0.5, 0.56), lips=(0.51, 0.36))
+SALON = dict(w=600, h=530, eyes=(0.5, 0.674), lips=(0.505, 0.423))
+
+# Children of the salon princess (fractions of w, h): (fx, fy).
+ANCHORS = {
+    "dryer_hair": (0.502, 0.752),
+    "comb_hair": (0.502, 0.6),
+    "style_hair": (0.495, 0.65),
+    "cut_left": (0.336, 0.53),
+    "cut_up": (0.5, 0.75),
+    "cut_right": (0.665, 0.52),
+    "crown": (0.5, 1.0),
+    "necklace": (0.485, 0.15),
+    "comb_tool_rest": (0.5, 0.7),
+}
+
+# Piece sizes (design pixels).
+SIZES = {
+    "eyes": (330, 140),
+    "lips": (130, 80),
+    "dryer_hair": (600, 640),
+    "comb_hair": (600, 660),
+    "style_hair": (640, 720),
+    "cut_left": (260, 520),
+    "cut_up": (440, 460),
+    "cut_right": (260, 520),
+    "crown": (250, 170),
+    "necklace": (270, 130),
+}
+
+# The mouth sits this far left of the lips picture's centre so that the two
+# princess sprites (whose lip anchors differ by half a percent of their
+# width) both get it within two pixels of the face's centre line.
+MOUTH_DX = -4.5
+
+# Screen: the design screen is 768 x 1024; sprites stand on the bottom edge
+# and are centred horizontally.
+SCREEN = (768, 1024)
+
+
+def eye_point(frame):
+    return frame["eyes"][0] * frame["w"], frame["eyes"][1] * frame["h"]
+
+
+def game_to_head(frame, x, y):
+    """A point of the sprite (game coordinates, y up) in head space."""
+    ex, ey = eye_point(frame)
+    return (x - ex) / 1.0, (ey - y) / 1.0
+
+
+def anchor_head(name, frame=SALON):
+    fx, fy = ANCHORS[name]
+    return game_to_head(frame, fx * frame["w"], fy * frame["h"])
+
+
+def window(name, frame=SALON):
+    """viewBox (x, y, w, h) in head space for a piece anchored at `name`."""
+    cx, cy = anchor_head(name, frame)
+    w, h = SIZES[name]
+    return cx - w / 2.0, cy - h / 2.0, w, h
+
+
+def sprite_top(frame):
+    """Head-space y of the sprite's top edge."""
+    return game_to_head(frame, 0, frame["h"])[1]
+
+
+def sprite_bottom(frame):
+    return game_to_head(frame, 0, 0)[1]
+
+
+# Face geometry in head space (multiples of U unless noted).
+FACE = dict(
+    eye_dx=0.56, eye_rx=0.30, eye_ry=0.40,
+    mouth_y=1.0, chin_y=1.55, cheek_x=1.12, temple_y=-0.35,
+    skull_cy=-0.35, skull_r=1.25, hairline_y=-0.9,
+    neck_hw=0.36, neck_bottom=2.25, shoulder_y=2.15, shoulder_x=2.3,
+    brow_y=-0.62,
+)
+
+# Item picker and other layout figures the art is sized for.
+PICKER = dict(board=(660, 800), cell=(0.26, 0.27), item_base=(150, 176), lock=(58, 66),
+              thumb=(140, 140), crown_scale=0.5, necklace_scale=0.5)
+
+# Character selection cards.
+CARD = (360, 430)

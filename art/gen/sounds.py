@@ -1,0 +1,254 @@
+"""The game's sounds: synthesised here, shaped with sox, then brought to one
+loudness. Effects fade in and out; the two loops (music, dryer) are built
+to join end to start without a seam."""
+import array
+import math
+import os
+import random
+import subprocess
+import wave
+
+RATE = 22050
+TARGET_RMS_DB = -20.0
+PEAK_DB = -1.0
+
+
+def write(path, samples, rate=RATE):
+    a = array.array("h", (max(-32767, min(32767, int(s * 32767))) for s in samples))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(a.tobytes())
+
+
+def read(path):
+    with wave.open(path, "rb") as w:
+        a = array.array("h")
+        a.frombytes(w.readframes(w.getnframes()))
+        return [v / 32767.0 for v in a], w.getframerate()
+
+
+def sox(src, dst, *effects):
+    subprocess.run(["sox", src, "-b", "16", "-c", "1", "-e", "signed-integer", dst] + [str(e) for e in effects],
+                   check=True)
+
+
+def normalise(path, loop=False):
+    s, rate = read(path)
+    rms = math.sqrt(sum(v * v for v in s) / max(1, len(s))) or 1e-9
+    peak = max(abs(v) for v in s) or 1e-9
+    gain = 10 ** (TARGET_RMS_DB / 20) / rms
+    gain = min(gain, 10 ** (PEAK_DB / 20) / peak)
+    s = [v * gain for v in s]
+    if not loop:
+        # Fade the first and last 4 ms so no effect starts or stops on a click.
+        n = int(rate * 0.004)
+        for i in range(n):
+            s[i] *= i / n
+            s[-1 - i] *= i / n
+    write(path, s, rate)
+
+
+def env(i, n, a, r):
+    t = i
+    if t < a:
+        return t / a
+    if t > n - r:
+        return max(0.0, (n - t) / r)
+    return 1.0
+
+
+def tone(freq, dur, amp=0.3, harm=(1.0, 0.3, 0.12), decay=4.0, attack=0.005, rate=RATE):
+    n = int(dur * rate)
+    a = max(1, int(attack * rate))
+    r = max(1, int(0.03 * rate))
+    out = [0.0] * n
+    for i in range(n):
+        t = i / rate
+        v = sum(h * math.sin(2 * math.pi * freq * (k + 1) * t) for k, h in enumerate(harm))
+        out[i] = v * amp * math.exp(-decay * t) * env(i, n, a, r)
+    return out
+
+
+def add(buf, src, at):
+    for i, v in enumerate(src):
+        j = at + i
+        if j < len(buf):
+            buf[j] += v
+
+
+NOTE = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+def hz(name):
+    n, o = name[:-1], int(name[-1])
+    return 440.0 * 2 ** ((NOTE[n] + (o - 4) * 12) / 12.0)
+
+
+def music(path):
+    """Eight bars at 120 beats a minute: exactly 16 s, every note ending
+    inside its bar, so the file loops back to its start seamlessly."""
+    beat = RATE // 2
+    bars = ["C", "G", "A", "F", "C", "G", "F", "G"]
+    chords = {"C": ["C4", "E4", "G4"], "G": ["B3", "D4", "G4"], "A": ["C4", "E4", "A4"], "F": ["C4", "F4", "A4"]}
+    bass = {"C": "C3", "G": "G2", "A": "A2", "F": "F2"}
+    melody = [
+        ["E5", "G5", "C6", "G5", "E5", "D5", "E5", "G5"], ["D5", "G5", "B5", "G5", "D5", "B4", "D5", None],
+        ["C5", "E5", "A5", "E5", "C6", "B5", "A5", "E5"], ["F5", "A5", "C6", "A5", "G5", "F5", "E5", None],
+        ["E5", "G5", "C6", "D6", "E6", "D6", "C6", "G5"], ["D5", "G5", "B5", "D6", "B5", "A5", "G5", None],
+        ["A5", "C6", "A5", "F5", "G5", "A5", "C6", "A5"], ["G5", "B5", "D6", "B5", "G5", "F5", "D5", None],
+    ]
+    total = beat * 4 * len(bars)
+    buf = [0.0] * total
+    rng = random.Random(11)
+    for b, ch in enumerate(bars):
+        t0 = b * beat * 4
+        for k in (0, 2):
+            add(buf, tone(hz(bass[ch]), 0.95, 0.34, (1.0, 0.25), decay=3.0), t0 + k * beat)
+        for k in (1, 3):
+            for j, nn in enumerate(chords[ch]):
+                add(buf, tone(hz(nn), 0.45, 0.09, (1.0, 0.4, 0.2), decay=6.0), t0 + k * beat + j * 200)
+        for k, nn in enumerate(melody[b]):
+            if nn:
+                add(buf, tone(hz(nn), 0.24, 0.16, (1.0, 0.5, 0.1, 0.05), decay=7.0), t0 + k * beat // 2)
+        for k in range(8):
+            n = int(0.03 * RATE)
+            amp = 0.05 if k % 2 else 0.035
+            sh = [rng.uniform(-1, 1) * amp * (1 - i / n) for i in range(n)]
+            add(buf, sh, t0 + k * beat // 2 + beat // 4)
+    # Every note has ended before the bar line, so both ends are silent.
+    for i in range(64):
+        buf[-1 - i] *= i / 64.0
+    buf[0] = 0.0
+    write(path, buf)
+    normalise(path, loop=True)
+    s, _ = read(path)
+    s[0] = 0.0
+    s[-1] = 0.0
+    write(path, s)
+
+
+def noise(n, rng, lp=None, hp=None):
+    out, y, x_prev, hp_y = [], 0.0, 0.0, 0.0
+    for _ in range(n):
+        x = rng.uniform(-1, 1)
+        if lp:
+            y += lp * (x - y)
+            x = y
+        out.append(x)
+    return out
+
+
+def click(path):
+    n = int(0.07 * RATE)
+    s = [math.sin(2 * math.pi * (900 + 700 * math.exp(-i / 200.0)) * i / RATE) * math.exp(-i / 260.0) * 0.6
+         for i in range(n)]
+    write(path, s)
+    sox(path, path + ".tmp.wav", "lowpass", 4000)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
+def shimmer(path):
+    buf = [0.0] * int(1.3 * RATE)
+    for k, nn in enumerate(["C6", "E6", "G6", "B6", "C7", "E7", "G7"]):
+        add(buf, tone(hz(nn), 0.7, 0.12, (1.0, 0.2), decay=4.0), int(k * 0.07 * RATE))
+    write(path, buf)
+    sox(path, path + ".tmp.wav", "reverb", 40, "fade", "t", 0.005, 1.3, 0.4)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
+def sparkle(path):
+    rng = random.Random(3)
+    buf = [0.0] * int(0.6 * RATE)
+    for k in range(6):
+        add(buf, tone(rng.uniform(2400, 4200), 0.25, 0.12, (1.0,), decay=14.0), int(k * 0.05 * RATE))
+    write(path, buf)
+    sox(path, path + ".tmp.wav", "reverb", 25, "fade", "t", 0.003, 0.6, 0.2)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
+def shutter(path):
+    rng = random.Random(5)
+    buf = [0.0] * int(0.32 * RATE)
+    for at, ln, amp in ((0, 0.025, 0.9), (0.11, 0.04, 0.7)):
+        n = int(ln * RATE)
+        add(buf, [rng.uniform(-1, 1) * amp * math.exp(-i / (n / 4.0)) for i in range(n)], int(at * RATE))
+        add(buf, tone(1800, ln * 2, 0.25, (1.0,), decay=60), int(at * RATE))
+    write(path, buf)
+    sox(path, path + ".tmp.wav", "bandpass", 2500, "1.2q", "fade", "t", 0.002, 0.32, 0.05)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
+def dryer_hum(path):
+    """Whirring fan noise plus motor hum; the tail is cross-faded over the
+    head so the two-second file loops without a seam."""
+    rng = random.Random(8)
+    loop, xf = int(2.0 * RATE), int(0.4 * RATE)
+    n = loop + xf
+    nz = noise(n, rng, lp=0.18)
+    # The motor tones complete whole cycles within the loop (50 and 100 Hz
+    # over 2 s), so they join cleanly too.
+    s = [nz[i] * 0.5 + 0.18 * math.sin(2 * math.pi * 100 * i / RATE) + 0.1 * math.sin(2 * math.pi * 200 * i / RATE)
+         for i in range(n)]
+    out = s[:loop]
+    for i in range(xf):
+        t = i / xf
+        out[i] = s[loop + i] * (1 - t) + s[i] * t
+    write(path, out)
+    normalise(path, loop=True)
+
+
+def snip(path):
+    rng = random.Random(9)
+    buf = [0.0] * int(0.28 * RATE)
+    for at in (0.0, 0.09):
+        n = int(0.02 * RATE)
+        add(buf, [rng.uniform(-1, 1) * math.exp(-i / 60.0) for i in range(n)], int(at * RATE))
+        add(buf, tone(3300, 0.12, 0.25, (1.0, 0.3), decay=40), int(at * RATE))
+    write(path, buf)
+    sox(path, path + ".tmp.wav", "highpass", 1500, "fade", "t", 0.002, 0.28, 0.08)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
+def swish(path):
+    rng = random.Random(10)
+    n = int(0.45 * RATE)
+    s = [rng.uniform(-1, 1) * math.sin(math.pi * i / n) ** 2 for i in range(n)]
+    write(path, s)
+    sox(path, path + ".tmp.wav", "bandpass", 3000, "0.8q", "fade", "t", 0.01, 0.45, 0.1)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
+def shower(path):
+    rng = random.Random(12)
+    n = int(2.6 * RATE)
+    s = noise(n, rng, lp=0.6)
+    for _ in range(90):
+        at = rng.randrange(n - 800)
+        f0 = rng.uniform(900, 2200)
+        for i in range(400):
+            s[at + i] += 0.3 * math.sin(2 * math.pi * (f0 + i * 3) * i / RATE) * math.exp(-i / 80.0)
+    write(path, s)
+    sox(path, path + ".tmp.wav", "highpass", 400, "lowpass", 7000, "fade", "t", 0.3, 2.6, 0.6)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
+SOUNDS = {
+    "Sounds/background_loop.wav": music,
+    "Sounds/btn_click.wav": click,
+    "Sounds/shimmer2.wav": shimmer,
+    "Sounds/sparkle_short.wav": sparkle,
+    "Sounds/camera_shutter.wav": shutter,
+    "Sounds/hair_dryer.wav": dryer_hum,
+    "Sounds/scissor.wav": snip,
+    "Sounds/brush.wav": swish,
+    "Sounds/shower.wav": shower,
+}

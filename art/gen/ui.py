@@ -1,0 +1,391 @@
+"""Buttons, boards, pop-ups, tools and the service panels, all in the one
+candy style of svg.py."""
+import math
+import re
+from svg import *
+import rig
+
+PINK = "#ff7fbf"
+BERRY = "#d94f9c"
+MINT = "#4fd6a5"
+SKY = "#5cc3ff"
+SUN = "#ffc93c"
+LILAC = "#a98af5"
+CORAL = "#ff8a6b"
+CREAM = "#fff8ee"
+INK = "#6b2f5c"
+
+
+def embed(svgdoc, x, y, w, h, prefix):
+    """Nest a whole generated picture, renaming its ids so they cannot clash."""
+    s = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (prefix, m.group(1)), svgdoc)
+    s = re.sub(r'url\(#([^)]+)\)', lambda m: 'url(#%s%s)' % (prefix, m.group(1)), s)
+    s = re.sub(r'^<svg ', '<svg x="%s" y="%s" ' % (f(x), f(y)), s, count=1)
+    s = re.sub(r' width="\d+" height="\d+"', ' width="%s" height="%s"' % (f(w), f(h)), s, count=1)
+    return s
+
+
+def board(d, x, y, w, h, color=PINK, fill=CREAM, r=46, sw=10):
+    out = soft_shadow(d, rect(x, y, w, h, r, fill="#000"), dy=12, sd=10, op=0.3)
+    out += rect(x, y, w, h, r, fill=d.lin([(0, lighten(color, 0.2)), (1, darken(color, 0.1))], 0, 0, 0, 1),
+                stroke=outline_of(color), stroke_width=sw)
+    inset = sw * 2.2
+    out += rect(x + inset, y + inset, w - 2 * inset, h - 2 * inset, r * 0.7, fill=fill,
+                stroke=darken(color, 0.15), stroke_width=4)
+    # Polka dots on the rim.
+    return out
+
+
+def ribbon(d, cx, cy, w, h, color, textstr, size):
+    ol = outline_of(color)
+    out = ""
+    for s in (-1, 1):
+        tail = poly([(cx + s * w * 0.42, cy - h * 0.25), (cx + s * w * 0.62, cy - h * 0.15), (cx + s * w * 0.55, cy + h * 0.25),
+                     (cx + s * w * 0.62, cy + h * 0.62), (cx + s * w * 0.4, cy + h * 0.55)])
+        out += path(tail, fill=darken(color, 0.15), stroke=ol, stroke_width=5, stroke_linejoin="round")
+    out += rrect_button(d, cx - w / 2, cy - h / 2, w, h, color, r=h * 0.3, sw=6)
+    out += label(cx, cy, textstr, size, outline=ol)
+    return out
+
+
+def arrow_icon(cx, cy, s, direction=1, fill="#fff", ol=INK):
+    pts = [(-0.55, -0.28), (0.05, -0.28), (0.05, -0.62), (0.65, 0), (0.05, 0.62), (0.05, 0.28), (-0.55, 0.28)]
+    pts = [(cx + direction * x * s, cy + y * s) for x, y in pts]
+    return path(smooth_closed(pts, 0.12), fill=fill, stroke=ol, stroke_width=s * 0.12, stroke_linejoin="round")
+
+
+def nav(direction):
+    d = Doc(130, 130)
+    c = MINT if direction > 0 else CORAL
+    return d.render(round_button(d, 65, 62, 56, c) + arrow_icon(65, 62, 44, direction, ol=outline_of(c)))
+
+
+def icon_button(iconsvg, color, size=170, caption=None):
+    d = Doc(size, size)
+    r = size * 0.44
+    out = round_button(d, size / 2, size / 2 - 3, r, color)
+    out += iconsvg
+    if caption:
+        out += label(size / 2, size * 0.8, caption, size * 0.13, outline=outline_of(color))
+    return d.render(out)
+
+
+def comb_shape(x, y, w, h, color="#ff9fcf", teeth=14):
+    ol = outline_of(color)
+    out = rect(x, y, w, h * 0.42, h * 0.2, fill=color, stroke=ol, stroke_width=4)
+    tw = w / (teeth * 1.6)
+    for i in range(teeth):
+        tx = x + w * 0.06 + i * (w * 0.88) / (teeth - 1) - tw / 2
+        out += rect(tx, y + h * 0.32, tw, h * 0.62, tw / 2, fill=color, stroke=ol, stroke_width=3)
+    out += rect(x, y, w, h * 0.42, h * 0.2, fill=color, stroke=ol, stroke_width=4)
+    out += rect(x + w * 0.08, y + h * 0.07, w * 0.84, h * 0.1, h * 0.05, fill="#fff", opacity=0.6)
+    return out
+
+
+def comb_tool():
+    d = Doc(280, 90)
+    return d.render(soft_shadow(d, rect(10, 10, 260, 70, 20, fill="#000"), dy=4, sd=4, op=0.2) +
+                    comb_shape(10, 8, 260, 74))
+
+
+def comb_button():
+    d = Doc(150, 150)
+    out = round_button(d, 75, 72, 64, SKY)
+    out += g(comb_shape(-55, -22, 110, 44), transform="translate(75,74) rotate(90)")
+    return d.render(out)
+
+
+def scissors(open_):
+    d = Doc(220, 160)
+    a = 22 if open_ else 6
+    out = ""
+    blade = "#e7eef7"
+    for s in (-1, 1):
+        ang = s * a
+        body = (rect(30, -9, 150, 18, 9, fill=d.lin([(0, "#ffffff"), (1, "#aebccf")], 0, 0, 0, 1),
+                     stroke="#5d6b80", stroke_width=4) +
+                circle(0, 0, 28, fill="none", stroke="#ff6fae", stroke_width=16) +
+                circle(0, 0, 28, fill="none", stroke=outline_of("#ff6fae"), stroke_width=3) +
+                circle(0, 0, 36, fill="none", stroke=outline_of("#ff6fae"), stroke_width=3))
+        out += g(body, transform="translate(110,80) rotate(%s) translate(-95,0)" % f(180 + ang if s < 0 else ang))
+    out = ""
+    for s in (-1, 1):
+        ang = s * a
+        out += g(rect(0, -8, 120, 16, 8, fill=d.lin([(0, "#ffffff"), (1, "#aebccf")], 0, 0, 0, 1), stroke="#5d6b80",
+                      stroke_width=4) +
+                 g(circle(-30, 0, 24, fill="none", stroke="#ff6fae", stroke_width=14) +
+                   circle(-30, 0, 31, fill="none", stroke=outline_of("#ff6fae"), stroke_width=3) +
+                   circle(-30, 0, 17, fill="none", stroke=outline_of("#ff6fae"), stroke_width=3)),
+                 transform="translate(95,80) rotate(%s)" % f(ang))
+    out += circle(95, 80, 8, fill="#ffd23f", stroke="#a07a00", stroke_width=3)
+    return d.render(out)
+
+
+def padlock(w=58, h=66):
+    d = Doc(w, h)
+    out = path("M%s,%s v-8 a%s,%s 0 0,1 %s,0 v8" % (f(w * 0.26), f(h * 0.45), f(w * 0.24), f(w * 0.24), f(w * 0.48)),
+               fill="none", stroke="#8a8fa8", stroke_width=8, stroke_linecap="round")
+    out += rrect_button(d, w * 0.08, h * 0.4, w * 0.84, h * 0.56, SUN, r=10, sw=4)
+    out += circle(w / 2, h * 0.64, 6, fill=INK) + rect(w / 2 - 2.5, h * 0.64, 5, 12, 2, fill=INK)
+    return d.render(out)
+
+
+def cross_button(size=90, color="#ff5f7e"):
+    d = Doc(size, size)
+    r = size * 0.42
+    out = round_button(d, size / 2, size / 2 - 2, r, color, sw=5)
+    k = r * 0.42
+    for a in (45, -45):
+        out += rect(-k, -r * 0.12, 2 * k, r * 0.24, r * 0.12, fill="#fff", stroke=outline_of(color), stroke_width=3,
+                    transform="translate(%s,%s) rotate(%s)" % (f(size / 2), f(size / 2 - 2), a))
+    return d.render(out)
+
+
+def tick(size=60):
+    d = Doc(size, size)
+    out = circle(size / 2, size / 2, size * 0.44, fill=MINT, stroke=outline_of(MINT), stroke_width=4)
+    out += path("M%s,%s L%s,%s L%s,%s" % (f(size * 0.28), f(size * 0.52), f(size * 0.44), f(size * 0.68), f(size * 0.74),
+                                         f(size * 0.34)), fill="none", stroke="#fff", stroke_width=size * 0.12,
+                stroke_linecap="round", stroke_linejoin="round")
+    return d.render(out)
+
+
+def pill(w, h, color, caption, size=None, icon=""):
+    d = Doc(w, h)
+    pad = 8
+    out = rrect_button(d, pad, pad, w - 2 * pad, h - 2 * pad - 6, color)
+    out += icon
+    out += label(w / 2 + (h * 0.22 if icon else 0), (h - 6) / 2, caption, size or h * 0.36, outline=outline_of(color))
+    return d.render(out)
+
+
+def play_triangle(cx, cy, s, fill="#fff", ol=INK):
+    return path(smooth_closed([(cx - s * 0.45, cy - s * 0.6), (cx + s * 0.65, cy), (cx - s * 0.45, cy + s * 0.6)], 0.25),
+                fill=fill, stroke=ol, stroke_width=s * 0.12, stroke_linejoin="round")
+
+
+def gift(cx, cy, s, color=PINK, ribbon_c=SUN):
+    ol = outline_of(color)
+    out = rect(cx - s, cy - s * 0.35, 2 * s, s * 1.25, s * 0.15, fill=color, stroke=ol, stroke_width=4)
+    out += rect(cx - s * 1.12, cy - s * 0.72, 2.24 * s, s * 0.45, s * 0.12, fill=lighten(color, 0.15), stroke=ol, stroke_width=4)
+    out += rect(cx - s * 0.18, cy - s * 0.72, s * 0.36, s * 1.62, 3, fill=ribbon_c, stroke=outline_of(ribbon_c), stroke_width=3)
+    for sg in (-1, 1):
+        out += path(smooth_closed([(cx, cy - s * 0.72), (cx + sg * s * 0.75, cy - s * 1.25), (cx + sg * s * 0.55, cy - s * 0.7)], 0.6),
+                    fill=ribbon_c, stroke=outline_of(ribbon_c), stroke_width=3)
+    return out
+
+
+def camera_icon(cx, cy, s):
+    out = rect(cx - s, cy - s * 0.55, 2 * s, s * 1.35, s * 0.25, fill="#fff", stroke=INK, stroke_width=5)
+    out += rect(cx - s * 0.4, cy - s * 0.8, s * 0.8, s * 0.35, s * 0.1, fill="#fff", stroke=INK, stroke_width=5)
+    out += circle(cx, cy + s * 0.1, s * 0.45, fill=SKY, stroke=INK, stroke_width=5)
+    out += circle(cx - s * 0.12, cy - s * 0.02, s * 0.13, fill="#fff")
+    return out
+
+
+def home_icon(cx, cy, s):
+    pts = [(-1, 0), (0, -0.95), (1, 0), (0.72, 0), (0.72, 0.85), (-0.72, 0.85), (-0.72, 0)]
+    out = path(smooth_closed([(cx + x * s, cy + y * s) for x, y in pts], 0.1), fill="#fff", stroke=INK,
+               stroke_width=s * 0.13, stroke_linejoin="round")
+    return out + rect(cx - s * 0.2, cy + s * 0.3, s * 0.4, s * 0.55, s * 0.1, fill=PINK, stroke=INK, stroke_width=4)
+
+
+def arrow_hint():
+    d = Doc(90, 120)
+    c = SUN
+    pts = [(30, 8), (60, 8), (60, 62), (82, 62), (45, 112), (8, 62), (30, 62)]
+    out = soft_shadow(d, path(smooth_closed(pts, 0.15), fill="#000"), dy=4, sd=3)
+    out += path(smooth_closed(pts, 0.15), fill=d.lin([(0, lighten(c, 0.4)), (1, darken(c, 0.1))], 0, 0, 0, 1),
+                stroke=outline_of(c), stroke_width=6, stroke_linejoin="round")
+    out += rect(37, 16, 9, 40, 4.5, fill="#fff", opacity=0.6)
+    return d.render(out)
+
+
+def bubble(color, size=64, opaque=False):
+    d = Doc(size, size)
+    out = ""
+    for cx, cy, r in ((0.42, 0.55, 0.3), (0.68, 0.4, 0.22), (0.66, 0.72, 0.18), (0.3, 0.3, 0.16)):
+        out += circle(cx * size, cy * size, r * size, fill=d.rad([(0, "#ffffff"), (0.7, lighten(color, 0.3)), (1, color)],
+                                                                  0.4, 0.35, 0.65),
+                      stroke=darken(color, 0.25), stroke_width=2)
+        out += circle((cx - r * 0.35) * size, (cy - r * 0.35) * size, r * size * 0.25, fill="#fff", opacity=0.9)
+    return d.render(out)
+
+
+def bottle(kind):
+    w, h = 170, 250
+    d = Doc(w, h)
+    c = "#ff7fbf" if kind == "shampoo" else "#7fc9ff"
+    ol = outline_of(c)
+    body = smooth_closed([(-38, -70), (38, -70), (55, -40), (58, 70), (45, 92), (-45, 92), (-58, 70), (-55, -40)], 0.7)
+    grp = path(body, fill=d.lin([(0, lighten(c, 0.35)), (0.5, c), (1, darken(c, 0.15))], 0, 0, 1, 0),
+               stroke=ol, stroke_width=6)
+    grp += rect(-22, -100, 44, 34, 8, fill="#ffffff", stroke=ol, stroke_width=5)
+    grp += rect(-10, -122, 20, 26, 6, fill=SUN, stroke=outline_of(SUN), stroke_width=4)
+    grp += ellipse(0, 14, 38, 40, fill="#ffffff", stroke=ol, stroke_width=4)
+    if kind == "shampoo":
+        grp += bubble_icon(0, 14)
+    else:
+        grp += path(heart(0, 14, 20), fill="#ff6fa8", stroke=outline_of("#ff6fa8"), stroke_width=3)
+    grp += rect(-44, -40, 12, 90, 6, fill="#fff", opacity=0.55)
+    # Tilted toward the hair so it reads as ready to pour.
+    return d.render(g(grp, transform="translate(%s,%s) rotate(-28)" % (f(w / 2 + 6), f(h / 2 + 8))))
+
+
+def bubble_icon(cx, cy):
+    return (circle(cx - 8, cy + 6, 14, fill="#bfe9ff", stroke="#3f8fc4", stroke_width=3) +
+            circle(cx + 11, cy - 7, 10, fill="#bfe9ff", stroke="#3f8fc4", stroke_width=3) +
+            circle(cx + 10, cy + 13, 6, fill="#bfe9ff", stroke="#3f8fc4", stroke_width=3))
+
+
+def shower():
+    """Shower head on a hose; the spray leaves at (1.0 w, 0.25 h)."""
+    w, h = 320, 220
+    d = Doc(w, h)
+    metal = d.lin([(0, "#ffffff"), (1, "#9fb2c8")], 0, 0, 0, 1)
+    out = path("M0,60 C80,40 150,40 200,70", fill="none", stroke="#7d8da3", stroke_width=26, stroke_linecap="round")
+    out += path("M0,60 C80,40 150,40 200,70", fill="none", stroke="#dfe8f2", stroke_width=16, stroke_linecap="round")
+    out += path("M0,60 C80,40 150,40 200,70", fill="none", stroke="#7d8da3", stroke_width=2, stroke_dasharray="6 8")
+    head = g(rect(-30, -18, 70, 36, 16, fill=metal, stroke="#5d6b80", stroke_width=5) +
+             ellipse(62, 0, 26, 62, fill=metal, stroke="#5d6b80", stroke_width=5) +
+             ellipse(74, 0, 12, 52, fill="#cfe0f2", stroke="#5d6b80", stroke_width=3) +
+             "".join(circle(76, k * 14, 3, fill="#5d6b80") for k in range(-3, 4)),
+             transform="translate(214,118) rotate(40)")
+    out += head
+    out += ellipse(205, 88, 10, 5, fill="#fff", opacity=0.7)
+    return d.render(out)
+
+
+def bar_base():
+    w, h = 70, 380
+    d = Doc(w, h)
+    out = soft_shadow(d, rect(5, 4, 60, 372, 30, fill="#000"), dy=4, sd=4)
+    out += rect(5, 4, 60, 372, 30, fill="#ffffff", stroke=BERRY, stroke_width=6)
+    out += rect(15, 14, 40, 356, 20, fill="#fbe3f0")
+    for k in range(1, 4):
+        out += rect(44, 14 + k * 89, 11, 4, 2, fill=BERRY, opacity=0.5)
+    return d.render(out)
+
+
+def bar_fill():
+    """The fill stands on the base's bottom edge; its lower 10 px are the
+    base's rim, left transparent so the colour starts inside the well."""
+    w, h = 40, 366
+    d = Doc(w, h)
+    out = rect(0, 0, 40, h - 10, 20, fill=d.lin([(0, "#ffd23f"), (0.5, "#ff8fc6"), (1, "#ff5fa2")], 0, 0, 0, 1))
+    out += rect(6, 8, 10, h - 40, 5, fill="#fff", opacity=0.5)
+    return d.render(out)
+
+
+def dryer():
+    """Hair dryer blowing to the left (the game rotates and flips it)."""
+    w, h = 270, 200
+    d = Doc(w, h)
+    c = "#b38cff"
+    ol = outline_of(c)
+    out = soft_shadow(d, ellipse(150, 70, 95, 58, fill="#000"), dy=5, sd=5)
+    out += rect(140, 90, 52, 100, 22, fill=d.lin([(0, lighten(c, 0.3)), (1, darken(c, 0.15))], 0, 0, 1, 0),
+                stroke=ol, stroke_width=6, transform="rotate(12 166 140)")
+    out += path("M40,40 L130,22 L130,118 L40,100 Z", fill=d.lin([(0, lighten(c, 0.4)), (1, c)], 0, 0, 0, 1),
+                stroke=ol, stroke_width=6, stroke_linejoin="round")
+    out += ellipse(40, 70, 16, 32, fill=lighten(c, 0.25), stroke=ol, stroke_width=5)
+    out += ellipse(40, 70, 8, 22, fill="#4a3a66")
+    out += ellipse(170, 70, 70, 60, fill=d.rad([(0, lighten(c, 0.5)), (1, c)], 0.4, 0.35, 0.7), stroke=ol, stroke_width=6)
+    out += circle(178, 70, 30, fill=lighten(c, 0.55), stroke=ol, stroke_width=4)
+    for k in range(4):
+        out += path("M178,70 l%s,%s" % (f(26 * math.cos(k * 1.57 + 0.4)), f(26 * math.sin(k * 1.57 + 0.4))),
+                    stroke=ol, stroke_width=4, stroke_linecap="round")
+    out += circle(178, 70, 7, fill=SUN, stroke=outline_of(SUN), stroke_width=3)
+    out += ellipse(150, 30, 40, 10, fill="#fff", opacity=0.55)
+    out += rect(150, 130, 28, 16, 6, fill=PINK, stroke=outline_of(PINK), stroke_width=3, transform="rotate(12 164 138)")
+    return d.render(out)
+
+
+def towel():
+    w, h = 230, 170
+    d = Doc(w, h)
+    c = "#7fd8e8"
+    ol = outline_of(c)
+    body = smooth_closed([(14, 30), (120, 12), (216, 28), (220, 140), (120, 158), (12, 142)], 0.5)
+    out = soft_shadow(d, path(body, fill="#000"), dy=5, sd=5)
+    out += path(body, fill=d.lin([(0, lighten(c, 0.4)), (1, c)], 0, 0, 0, 1), stroke=ol, stroke_width=6)
+    for y in (48, 124):
+        out += path(smooth_open([(18, y), (120, y - 14), (214, y)]), fill="none", stroke="#ffffff", stroke_width=9,
+                    opacity=0.8)
+        out += path(smooth_open([(18, y + 10), (120, y - 4), (214, y + 10)]), fill="none", stroke=PINK, stroke_width=4)
+    out += path(heart(118, 86, 16), fill="#ffffff", opacity=0.8)
+    return d.render(out)
+
+
+def towel_stand():
+    w, h = 200, 560
+    d = Doc(w, h)
+    wood = "#e8b07a"
+    ol = outline_of(wood)
+    out = ellipse(100, 540, 80, 16, fill="#000", opacity=0.15)
+    out += rect(88, 70, 24, 460, 12, fill=d.lin([(0, lighten(wood, 0.3)), (1, wood)], 0, 0, 1, 0), stroke=ol, stroke_width=5)
+    out += ellipse(100, 530, 70, 18, fill=wood, stroke=ol, stroke_width=5)
+    out += rect(20, 250, 160, 18, 9, fill=wood, stroke=ol, stroke_width=5)
+    out += circle(100, 60, 22, fill=PINK, stroke=outline_of(PINK), stroke_width=5)
+    # A folded towel hanging on the bar (the one you drag is the loose one).
+    t = "#ffc6e0"
+    out += path(smooth_closed([(30, 262), (170, 262), (165, 380), (100, 392), (35, 380)], 0.4), fill=t,
+                stroke=outline_of(t), stroke_width=5)
+    out += path(smooth_open([(36, 350), (100, 362), (164, 350)]), fill="none", stroke="#fff", stroke_width=7)
+    return d.render(out)
+
+
+def water_drop():
+    w, h = 40, 56
+    d = Doc(w, h)
+    dd = "M20,4 C28,18 36,28 36,36 A16,16 0 1,1 4,36 C4,28 12,18 20,4 Z"
+    out = path(dd, fill=d.lin([(0, "#d8f4ff"), (1, "#4fb6f0")], 0, 0, 0, 1), stroke="#2f7fb8", stroke_width=3)
+    out += ellipse(13, 34, 4, 7, fill="#fff", opacity=0.85)
+    return d.render(out)
+
+
+def snapshot_frame():
+    """Photo frame over the whole design screen; the window stays clear."""
+    w, h = rig.SCREEN
+    d = Doc(w, h)
+    c = "#ffb3d9"
+    ol = outline_of(c)
+    wx, wy, ww, wh = 56, 150, w - 112, 700
+    frame = "M0,0 H%d V%d H0 Z M%s,%s V%s H%s V%s Z" % (w, h, f(wx), f(wy), f(wy + wh), f(wx + ww), f(wy))
+    out = soft_shadow(d, path("M18,100 H%s V%s H18 Z" % (w - 18, h - 20), fill="none", stroke="#000", stroke_width=30),
+                      dy=6, sd=8, op=0.25)
+    out += path("M18,100 H%s V%s H18 Z M%s,%s V%s H%s V%s Z" % (w - 18, h - 40, f(wx), f(wy), f(wy + wh), f(wx + ww), f(wy)),
+                fill=d.lin([(0, "#fffafc"), (1, "#ffe4f1")], 0, 0, 0, 1), fill_rule="evenodd", stroke=ol, stroke_width=8)
+    out += rect(wx, wy, ww, wh, 18, fill="none", stroke=BERRY, stroke_width=8)
+    for i in range(12):
+        x = 40 + i * 62
+        out += circle(x, 120, 7, fill=PINK, opacity=0.6)
+        out += circle(x, h - 60, 7, fill=LILAC, opacity=0.6)
+    out += ribbon(d, w / 2, 100 + 0, 420, 86, BERRY, "Beautiful!", 46)
+    for x, y in ((90, 900), (680, 905), (120, 940), (650, 950)):
+        out += sparkle(x, y, 16, SUN)
+    return d.render(out)
+
+
+def next_character():
+    d = Doc(250, 120)
+    out = rrect_button(d, 8, 8, 234, 98, PINK)
+    out += label(112, 55, "Next", 40, outline=outline_of(PINK))
+    out += arrow_icon(200, 56, 34, 1, ol=outline_of(PINK))
+    return d.render(out)
+
+
+def store_badge():
+    d = Doc(200, 64)
+    out = rect(3, 3, 194, 58, 16, fill="#2b2140", stroke="#ffffff", stroke_width=3)
+    out += play_triangle(36, 32, 30, fill=MINT, ol="#ffffff")
+    out += text(118, 27, "GET IT", 14, fill="#d8d0ee")
+    out += text(118, 50, "NOW!", 24, fill="#ffffff")
+    return d.render(out)
+
+
+def keypad_key(pressed):
+    d = Doc(110, 76)
+    c = SKY if not pressed else "#2f8fd6"
+    out = rrect_button(d, 6, 6 + (4 if pressed else 0), 98, 60, c, r=18, sw=4)
+    return d.render(out)
