@@ -4,6 +4,7 @@
 // renderer crashes on rotated textured triangles that reach past the target.
 #include "backend/SdlRenderer.h"
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include "eng/Image.h"
 #include "eng/Log.h"
@@ -152,6 +153,7 @@ void SdlRenderer::beginFrame(Color4B c) {
     clips_.clear();
     clip_ = {0, 0, float(w_), float(h_)};
     clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     drawCalls = 0;
     trianglesDrawn = 0;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -258,8 +260,8 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
     float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
     if (maxX <= c.x0 || minX >= c.x1 || maxY <= c.y0 || minY >= c.y1) return;
+    if (tex && copyQuad(tex, v, blend)) return;
     if (minX >= c.x0 && maxX <= c.x1 && minY >= c.y0 && maxY <= c.y1) {
-        // Two triangles in the order SDL recognises as a rectangle copy.
         emit(v[0]); emit(v[1]); emit(v[2]);
         emit(v[0]); emit(v[2]); emit(v[3]);
         return;
@@ -307,6 +309,56 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     }
 }
 
+// SDL's software renderer rasterises every geometry triangle (about six
+// times the cost of a copy for a 64 x 64 sprite), so upright quads whose
+// texture rectangle is upright too go through a rectangle copy. SDL clips
+// copies safely itself, against the clip rectangle set from our stack.
+bool SdlRenderer::copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend) {
+    if (!(v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x)) return false;
+    if (!(v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[3].u && v[1].u == v[2].u)) return false;
+    const Color4B c = v[0].color;
+    if (!(v[1].color == c && v[2].color == c && v[3].color == c)) return false;
+    float w = std::fabs(v[1].x - v[0].x), h = std::fabs(v[3].y - v[0].y);
+    int tw = 0, th = 0;
+    if (w <= 0 || h <= 0 || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return true;  // nothing to draw
+    float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
+    float t0 = std::min(v[0].v, v[3].v), t1 = std::max(v[0].v, v[3].v);
+    SDL_Rect src;
+    src.x = int(std::lround(u0 * tw));
+    src.y = int(std::lround(t0 * th));
+    src.w = int(std::lround(u1 * tw)) - src.x;
+    src.h = int(std::lround(t1 * th)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return true;
+    if (c.a == 0) return true;
+    int flip = SDL_FLIP_NONE;
+    if ((v[1].x - v[0].x) * (v[1].u - v[0].u) < 0) flip |= SDL_FLIP_HORIZONTAL;
+    // y grows up and v grows down, so an upright picture has them opposed.
+    if ((v[3].y - v[0].y) * (v[3].v - v[0].v) > 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_FRect dst{std::min(v[0].x, v[1].x), float(h_) - std::max(v[0].y, v[3].y), w, h};
+    flush();
+    SDL_SetTextureBlendMode(tex, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    ++drawCalls;
+    trianglesDrawn += 2;
+    return true;
+}
+
+void SdlRenderer::applyClipToSdl() {
+    if (clip_.x0 <= 0 && clip_.y0 <= 0 && clip_.x1 >= w_ && clip_.y1 >= h_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = int(std::lround(clip_.x0)), x1 = int(std::lround(clip_.x1));
+    int top = int(std::lround(h_ - clip_.y1)), bottom = int(std::lround(h_ - clip_.y0));
+    SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
 void SdlRenderer::pushClip(const Rect& r) {
     flush();
     clips_.push_back(clip_);
@@ -315,6 +367,7 @@ void SdlRenderer::pushClip(const Rect& r) {
     clip_.x1 = std::min(clip_.x1, r.maxX());
     clip_.y1 = std::min(clip_.y1, r.maxY());
     clipEmpty_ = clip_.x1 <= clip_.x0 || clip_.y1 <= clip_.y0;
+    applyClipToSdl();
 }
 
 void SdlRenderer::popClip() {
@@ -323,6 +376,7 @@ void SdlRenderer::popClip() {
     clip_ = clips_.back();
     clips_.pop_back();
     clipEmpty_ = clip_.x1 <= clip_.x0 || clip_.y1 <= clip_.y0;
+    applyClipToSdl();
 }
 
 void SdlRenderer::endFrame() {

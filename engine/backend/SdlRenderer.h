@@ -47,6 +47,8 @@ private:
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);
+    bool copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend);
+    void applyClipToSdl();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target

@@ -72,7 +72,9 @@ TEST_F(RendererTest, RotatedQuadLargerThanTargetDrawsWithoutCrashing) {
             EXPECT_EQ(p.g, 200);
             EXPECT_EQ(p.b, 40);
         }
-        if (!c.coversTarget) EXPECT_EQ(pixel(px, 768, 767, 0).g, 0);  // far corner stays clear
+        if (!c.coversTarget) {
+            EXPECT_EQ(pixel(px, 768, 767, 0).g, 0);  // far corner stays clear
+        }
     }
     // The same through the triangle path.
     r->beginFrame({0, 0, 0, 255});
@@ -156,7 +158,7 @@ TEST_F(RendererTest, BatchesRunsOfOneTextureAndBlend) {
     Vertex v[4];
     r->beginFrame({0, 0, 0, 255});
     for (int i = 0; i < 50; ++i) {
-        quadAround(v, {float(i * 4), 100}, 8, 8, 0, 1);
+        quadAround(v, {float(20 + i * 4), 100}, 8, 8, 0.3f, 1);  // rotated: triangles
         r->drawQuad(a, v);
     }
     r->endFrame();
@@ -170,6 +172,56 @@ TEST_F(RendererTest, BatchesRunsOfOneTextureAndBlend) {
     r->drawQuad(b, v, Blend::Additive);
     r->endFrame();
     EXPECT_EQ(r->drawCalls, 3u);
+}
+
+// Upright quads take SDL's rectangle copy: flips, tint, opacity, a texture
+// sub-rectangle and the clip stack must come out as the triangles would.
+TEST_F(RendererTest, UprightQuadsKeepFlipTintAndClip) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(40, 20));
+    // Left half red, right half green; top rows blue.
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &px[(y * 4 + x) * 4];
+            p[0] = y < 2 ? 0 : (x < 2 ? 255 : 0);
+            p[1] = y < 2 ? 0 : (x < 2 ? 0 : 255);
+            p[2] = y < 2 ? 255 : 0;
+        }
+    Ref<Texture> t(Texture::createWithRGBA(4, 4, std::move(px), 1));
+    auto quad = [&](float x0, float x1, float u0, float u1, float vBottom, float vTop, Color4B c) {
+        Vertex v[4] = {{x0, 0, u0, vBottom, c}, {x1, 0, u1, vBottom, c}, {x1, 20, u1, vTop, c}, {x0, 20, u0, vTop, c}};
+        r->drawQuad(t, v);
+    };
+    r->beginFrame({0, 0, 0, 255});
+    quad(0, 10, 0, 1, 1, 0, {255, 255, 255, 255});   // upright
+    quad(10, 20, 1, 0, 1, 0, {255, 255, 255, 255});  // flipped horizontally
+    quad(20, 30, 0, 1, 0, 1, {255, 255, 255, 255});  // flipped vertically
+    quad(30, 40, 0, 0.5f, 1, 0.5f, {128, 255, 255, 255});  // red lower-left texel block, tinted
+    r->pushClip(Rect(0, 0, 5, 20));
+    quad(0, 10, 0, 1, 1, 0, {0, 0, 0, 255});  // black, clipped to x < 5
+    r->popClip();
+    r->endFrame();
+    auto out = r->readPixels();
+    auto at = [&](int x, int yUp) { return pixel(out, 40, x, 19 - yUp); };
+    EXPECT_EQ(at(7, 2).g, 255);   // upright: green lower right...
+    EXPECT_EQ(at(7, 2).r, 0);
+    EXPECT_EQ(at(7, 17).b, 255);  // ...blue on top
+    EXPECT_EQ(at(2, 2).r, 0);     // clipped black quad covers x < 5
+    EXPECT_EQ(at(12, 2).g, 255);  // horizontal flip: green on the left
+    EXPECT_EQ(at(18, 2).r, 255);
+    EXPECT_EQ(at(22, 2).b, 255);  // vertical flip: blue at the bottom
+    EXPECT_EQ(at(22, 17).r, 255);
+    Px tinted = at(35, 10);
+    EXPECT_NEAR(tinted.r, 128, 2);
+    EXPECT_EQ(tinted.g, 0);
+    // Opacity: half-transparent white over black.
+    r->beginFrame({0, 0, 0, 255});
+    Ref<Texture> white = solidTexture(4, 4, {255, 255, 255, 255});
+    Vertex v[4] = {{0, 0, 0, 1, {255, 255, 255, 128}}, {40, 0, 1, 1, {255, 255, 255, 128}},
+                   {40, 20, 1, 0, {255, 255, 255, 128}}, {0, 20, 0, 0, {255, 255, 255, 128}}};
+    r->drawQuad(white, v);
+    r->endFrame();
+    EXPECT_NEAR(pixel(r->readPixels(), 40, 20, 10).r, 128, 2);
 }
 
 TEST_F(RendererTest, TextureHandlesSurviveResetAndRendererLoss) {

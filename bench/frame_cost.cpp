@@ -1,0 +1,166 @@
+// The cost of one headless frame (update and draw) for scenes of alpha-
+// blended 64 x 64 sprites, next to raw SDL drawing the same quads with the
+// same software renderer into the same surface. Prints engine / raw ratios.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include "backend/SdlRenderer.h"
+#include "eng/Engine.h"
+#include "eng/Platform.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 768, kH = 1024, kSprite = 64;
+
+// A soft-edged 64 x 64 picture: every pixel needs blending.
+Texture* spriteTexture() {
+    std::vector<uint8_t> px(kSprite * kSprite * 4);
+    for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x) {
+            uint8_t* p = &px[(y * kSprite + x) * 4];
+            p[0] = uint8_t(4 * x);
+            p[1] = uint8_t(4 * y);
+            p[2] = 180;
+            p[3] = uint8_t(96 + x + y);
+        }
+    return Texture::createWithRGBA(kSprite, kSprite, std::move(px), 1);
+}
+
+// Sprite i's centre: a grid across the frame, shifted per pass so that
+// large counts overlap without lying exactly on top of each other.
+Vec2 spot(int i) {
+    const int cols = kW / kSprite, rows = kH / kSprite, per = cols * rows;
+    int k = i % per, pass = i / per;
+    return {float((k % cols) * kSprite + kSprite / 2 + (pass * 7) % 32),
+            float((k / cols) * kSprite + kSprite / 2 + (pass * 11) % 32)};
+}
+
+struct Headless {
+    Headless() {
+        PlatformOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.headless = true;
+        Platform::start(o);
+    }
+    ~Headless() {
+        Director::instance()->reset();
+        Platform::shutdown();
+    }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    Headless h;
+    int n = int(state.range(0));
+    Ref<Texture> tex(spriteTexture());
+    Scene* scene = Scene::create();
+    for (int i = 0; i < n; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(spot(i));
+        scene->addChild(s);
+    }
+    Director::instance()->runWithScene(scene);
+    Platform::runFrames(3);  // textures made, caches warm
+    for (auto _ : state) Platform::frame();
+    auto* r = Director::instance()->getRenderer();
+    state.counters["draw_calls"] = r->drawCalls;
+    state.counters["triangles"] = r->trianglesDrawn;
+}
+
+// Raw SDL the fast way for upright sprites: one rectangle copy each.
+void BM_RawSdlFrame(benchmark::State& state) {
+    Headless h;
+    int n = int(state.range(0));
+    auto* renderer = static_cast<backend::SdlRenderer*>(Director::instance()->getRenderer());
+    SDL_Renderer* sdl = renderer->sdl();
+    Ref<Texture> tex(spriteTexture());
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_UpdateTexture(t, nullptr, tex->pixels().data(), kSprite * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_FRect> dst;
+    for (int i = 0; i < n; ++i) {
+        Vec2 c = spot(i);
+        dst.push_back({c.x - kSprite / 2, kH - (c.y + kSprite / 2), float(kSprite), float(kSprite)});
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const SDL_FRect& d : dst) SDL_RenderCopyF(sdl, t, nullptr, &d);
+        SDL_RenderFlush(sdl);
+    }
+    SDL_DestroyTexture(t);
+}
+
+// The same quads as one geometry call: what SDL's software renderer costs
+// when it has to rasterise triangles (rotated sprites).
+void BM_RawSdlGeometryFrame(benchmark::State& state) {
+    Headless h;
+    int n = int(state.range(0));
+    auto* renderer = static_cast<backend::SdlRenderer*>(Director::instance()->getRenderer());
+    SDL_Renderer* sdl = renderer->sdl();
+    Ref<Texture> tex(spriteTexture());
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_UpdateTexture(t, nullptr, tex->pixels().data(), kSprite * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> v;
+    for (int i = 0; i < n; ++i) {
+        Vec2 c = spot(i);
+        float x0 = c.x - kSprite / 2, x1 = c.x + kSprite / 2;
+        float y0 = kH - (c.y + kSprite / 2), y1 = kH - (c.y - kSprite / 2);
+        SDL_Color w{255, 255, 255, 255};
+        SDL_Vertex bl{{x0, y1}, w, {0, 1}}, br{{x1, y1}, w, {1, 1}}, tr{{x1, y0}, w, {1, 0}}, tl{{x0, y0}, w, {0, 0}};
+        v.insert(v.end(), {bl, br, tr, bl, tr, tl});
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderGeometry(sdl, t, v.data(), int(v.size()), nullptr, 0);
+        SDL_RenderFlush(sdl);
+    }
+    SDL_DestroyTexture(t);
+}
+
+BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSdlFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSdlGeometryFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then engine / raw for each sprite count.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median counts; otherwise the single run.
+        for (const Run& r : runs) {
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!median && r.run_type != Run::RT_Iteration) continue;
+            auto& slot = times_[r.run_name.function_name][r.run_name.args];
+            if (median || slot.second == false) slot = {r.GetAdjustedRealTime(), median};
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto& raw = times_["BM_RawSdlFrame"];
+        for (auto& [count, engine] : times_["BM_EngineFrame"]) {
+            auto it = raw.find(count);
+            if (it == raw.end() || it->second.first <= 0) continue;
+            std::printf("engine/raw at %s sprites: %.3f\n", count.c_str(), engine.first / it->second.first);
+        }
+    }
+private:
+    std::map<std::string, std::map<std::string, std::pair<double, bool>>> times_;  // time, is median
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setLogToStderr(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
