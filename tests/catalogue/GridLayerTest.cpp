@@ -43,7 +43,7 @@ Sprite* pictureChild(const Node* n, const std::string& path) {
 class GridLayerTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        salon_test::GameTest::SetUp();
         writePicture("GridItems/HairGrid/4.png", 100, 100);
         writePicture("GridItems/Crown/1.png", 120, 120);
         writePicture("GridItems/Necklace/1.png", 120, 120);
@@ -192,4 +192,43 @@ TEST_F(GridLayerTest, WithoutAnOwnerNothingIsCalled) {
     seconds(0.5f);
     EXPECT_EQ(grid->getParent(), nullptr);
     EXPECT_TRUE(messageBoxes.empty());
+}
+
+// The close event reaches analytics before the owner hears of the pick.
+class GridLayerJavaTest : public salon_test::GameJavaTest {};
+
+TEST_F(GridLayerJavaTest, PickingSendsTheCloseEventBeforeTheOwnersSelect) {
+    class Spy : public Layer {
+    public:
+        void onSelect(Object*) { seenAtSelect = test->events(); }
+        void onClose(Object*) {}
+        GridLayerJavaTest* test = nullptr;
+        std::vector<std::string> seenAtSelect;
+    };
+    Scene* scene = Scene::create();
+    Ref<Spy> spy(new Spy());
+    spy->release();
+    spy->test = this;
+    scene->addChild(spy);
+    Director::instance()->runWithScene(scene);
+    GridLayer* grid = GridLayer::create(spy, handler(&Spy::onSelect), handler(&Spy::onClose),
+                                        GameManager::sharedGameManager()->hairColors);
+    scene->addChild(grid);
+    seconds(0.5f);
+    java.mark();
+    tapNode(grid->cells->at<Node>(7));
+    const std::string close = event("Gameplay", "HairStyle N Button", "Popup Exit Button N Clicks");
+    EXPECT_EQ(spy->seenAtSelect, std::vector<std::string>{close});
+    EXPECT_EQ(events(), std::vector<std::string>{close});
+}
+
+TEST_F(GridLayerJavaTest, TheCloseButtonSendsTheSameEvent) {
+    Scene* scene = Scene::create();
+    Director::instance()->runWithScene(scene);
+    GridLayer* grid = GridLayer::create(nullptr, nullptr, nullptr, GameManager::sharedGameManager()->crowns);
+    scene->addChild(grid);
+    seconds(0.5f);
+    java.mark();
+    grid->removeFromParentWithAnimation(nullptr);
+    EXPECT_EQ(events(), std::vector<std::string>{event("Gameplay", "HairStyle N Button", "Popup Exit Button N Clicks")});
 }

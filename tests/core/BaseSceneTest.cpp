@@ -206,7 +206,7 @@ TEST_F(BaseSceneTest, HideWithoutAHintDoesNothing) {
 class HintThroughPicker : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        salon_test::GameTest::SetUp();
         Director::instance()->runWithScene(DesignCheckScene::scene());
         frames(1);
         scene = dynamic_cast<DesignCheckScene*>(Director::instance()->getRunningScene()->getChildren().at(0));

@@ -108,3 +108,13 @@ TEST_F(GameManagerTest, ServerFetchRunsAtMostOnce) {
         EXPECT_EQ(logCount("SDK::TEST::initiateVeltoGRPSDK()"), 1u);
     }
 }
+
+class GameManagerJavaTest : public salon_test::GameJavaTest {};
+
+TEST_F(GameManagerJavaTest, WithSignInDisabledTheFetchNeverAsksPlayServices) {
+    GameManager* gm = GameManager::sharedGameManager();
+    ASSERT_TRUE(gm->signInDisabled);
+    java.mark();
+    gm->initiateVeltoGRPSDK();
+    for (auto& c : java.calls()) EXPECT_EQ(c.rfind("GameCenter.", 0), std::string::npos) << c;
+}

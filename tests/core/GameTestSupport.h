@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "JavaTestSupport.h"
 #include "TestSupport.h"
 #include "eng/Engine.h"
 
@@ -13,8 +14,11 @@ extern "C" void Java_org_salonengine_EngineRenderer_nativeInit(JNIEnv*, jclass, 
 
 namespace salon_test {
 
-class GameTest : public EngineTest {
+template <class Base>
+class GameFixture : public Base {
 protected:
+    using Base::frames;
+
     // Picture sizes in pixels (points at the fixture's scale factor of 1).
     static constexpr int kBoardW = 600, kBoardH = 800;   // Grid/bg.png
     static constexpr int kCellW = 140, kCellH = 150;     // Grid/item_base.png
@@ -23,7 +27,7 @@ protected:
     static constexpr int kSceneW = 760, kSceneH = 1000;  // scene backgrounds
 
     void SetUp() override {
-        EngineTest::SetUp();
+        Base::SetUp();
         assetDir = makeTempDir("salon-assets");
         const std::vector<std::pair<std::string, std::pair<int, int>>> pictures = {
             {"Grid/bg.png", {kBoardW, kBoardH}},
@@ -45,7 +49,7 @@ protected:
     }
 
     void TearDown() override {
-        EngineTest::TearDown();
+        Base::TearDown();
         removeTree(assetDir);
     }
 
@@ -87,6 +91,29 @@ protected:
     void tapNode(const eng::Node* n) { eng::Platform::tap(centreOf(n)); frames(1); }
 
     std::string assetDir;
+};
+
+using GameTest = GameFixture<EngineTest>;
+
+// With the desktop Java part in a real JVM, recording the calls it receives.
+class GameJavaTest : public GameFixture<JavaTest> {
+protected:
+    void SetUp() override {
+        GameFixture<JavaTest>::SetUp();
+        ASSERT_TRUE(startJava());
+    }
+
+public:
+    // Analytics events received so far, as the Java part recorded them.
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (auto& c : java.calls())
+            if (c.rfind("AdsHandler.GASendEvent(", 0) == 0) out.push_back(c);
+        return out;
+    }
+    static std::string event(const char* category, const char* action, const char* label) {
+        return std::string("AdsHandler.GASendEvent(\"") + category + "\", \"" + action + "\", \"" + label + "\")";
+    }
 };
 
 }  // namespace salon_test

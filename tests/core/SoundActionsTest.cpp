@@ -63,7 +63,7 @@ TEST_F(SoundTest, BackgroundMusicLoopsPausesAndResumes) {
 class ActionsTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        salon_test::GameTest::SetUp();
         Scene* scene = Scene::create();
         node = Node::create();
         scene->addChild(node);

@@ -1,6 +1,8 @@
 // The library's entry points and the launch: engine settings, the daily-bonus
 // registration, the first scene, a second surface, background and foreground.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include "GameConfig.h"
 #include "GameTestSupport.h"
 #include "catalogue/BaseItem.h"
 #include "core/AppDelegate.h"
@@ -116,4 +118,20 @@ TEST_F(StartupTest, MusicPausesBeforeTheDirectorAndResumesWhereItWas) {
     EXPECT_EQ(audio->currentMusic(), "Sounds/background_loop.wav");
     seconds(0.5f);
     EXPECT_NEAR(audio->musicPosition(), at + 0.5, 1e-3);
+}
+
+class StartupJavaTest : public salon_test::GameJavaTest {};
+
+TEST_F(StartupJavaTest, AnalyticsStartsBeforeTheAdsAreRequestedInPlacementOrder) {
+    java.mark();
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, 768, 1024);
+    std::vector<std::string> calls = java.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), std::string("AdsHandler.GAStartServices(\"") + config::GA_TRACKING_ID + "\")");
+    auto at = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    EXPECT_LT(at("ChartboostBridge.cacheInterstitial(\"cb_rev_loop\")"), at("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")"));
+    EXPECT_LT(at("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")"), long(calls.size()));
+    EXPECT_EQ(calls.back(), "ChartboostBridge.cacheMoreApps()");
 }

@@ -183,3 +183,19 @@ TEST(DailyBonusDays, WholeDaysTruncateTowardZero) {
     const Case cases[] = {{0, 0}, {86399999, 0}, {86400000, 1}, {3 * 86400000LL + 5, 3}, {-1, 0}, {-86400000, -1}};
     for (const Case& c : cases) EXPECT_EQ(DailyBonus::milliToDays(c.ms), c.days) << c.ms;
 }
+
+class DailyBonusJavaTest : public salon_test::GameJavaTest {};
+
+TEST_F(DailyBonusJavaTest, AGrantIsReportedToAnalyticsWithItsCategory) {
+    AppDelegate::registerDailyBonusItems();
+    DailyBonus* bonus = DailyBonus::dailyLoginBouns();
+    java.mark();
+    EXPECT_EQ(bonus->checkDailyBonus(), nullptr);
+    EXPECT_TRUE(events().empty());
+    Clock::addOffsetSeconds(86400);
+    ASSERT_NE(bonus->checkDailyBonus(), nullptr);
+    Clock::addOffsetSeconds(86400);
+    ASSERT_NE(bonus->checkDailyBonus(), nullptr);
+    EXPECT_EQ(events(), (std::vector<std::string>{event("Daily Bonus", "Unlocked", "Hair"),
+                                                  event("Daily Bonus", "Unlocked", "HairColor")}));
+}
