@@ -30,8 +30,9 @@ public:
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
 
-    // Normalised anchor (0..1 of the content size). Sprites and menu items
-    // default to (0.5, 0.5); plain nodes, layers and scenes to (0, 0).
+    // Normalised anchor (0..1 of the content size). Sprites, menu items and
+    // layers default to (0.5, 0.5) (layers still placed by their lower-left
+    // corner, so they scale about their centre); plain nodes and scenes to (0, 0).
     virtual void setAnchorPoint(Vec2 a);
     Vec2 getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const;
