@@ -125,8 +125,9 @@ public:
         kScale_ = k;
         star->setScale(k);
         Menu* menu = Menu::create({next, star});
+        // Items line up around the middle of the menu, which fills the window.
         menu->alignItemsHorizontally(40 * k);
-        menu->setPosition(W / 2, H * 0.58f);
+        menu->setPosition(0, H * 0.58f - H / 2);
         addChild(menu, 5);
 
         // A vertical scroll view of tiles with labels, clipped to its view.
