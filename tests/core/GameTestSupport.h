@@ -37,7 +37,7 @@ protected:
             {"DailyBonus/background.png", {kHintW, kHintH}},
             {"Navigation/next.png", {100, 80}},
             {"Navigation/back.png", {100, 80}},
-            {"HairStyleScene/bg.png", {kSceneW, kSceneH}},
+            {"HairDryingScene/bg.png", {kSceneW, kSceneH}},
             {"Test/bg.png", {kSceneW, kSceneH}},
         };
         for (auto& [path, size] : pictures) writePicture(path, size.first, size.second);

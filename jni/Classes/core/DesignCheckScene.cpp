@@ -16,7 +16,7 @@ Scene* DesignCheckScene::scene() {
 
 bool DesignCheckScene::init() {
     if (!BaseScene::init()) return false;
-    setBackground("HairStyleScene/bg.png");
+    setBackground("HairDryingScene/bg.png");
     Size win = Director::instance()->getWinSize();
     const float fontSize = 28 / Director::instance()->getContentScaleFactor();
 
