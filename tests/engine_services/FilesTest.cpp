@@ -1,0 +1,176 @@
+// File utilities: resource lookup order, refused climbs out of the root,
+// the writable directory, capped reads and atomic writes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+#include "eng/Files.h"
+#include "eng/Log.h"
+
+namespace fs = std::filesystem;
+using eng::Files;
+
+namespace {
+
+void put(const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = salon_test::makeTempDir("salon-assets");
+        put(root + "Images/CuttingScene/comb.png", "res comb");
+        put(root + "CuttingScene/comb.png", "root comb");
+        put(root + "Images/CuttingScene/arrow_queu.png", "arrow");
+        put(root + "SampleJson.txt", "{}");
+        Files::instance()->setAssetRoot(root);
+        Files::instance()->setResourceDirectory("Images");
+        sink = eng::addLogSink([this](const std::string& l) { logs.push_back(l); });
+    }
+    void TearDown() override {
+        eng::removeLogSink(sink);
+        salon_test::removeTree(root);
+    }
+    std::string root;
+    std::vector<std::string> logs;
+    int sink = 0;
+};
+
+TEST_F(FilesTest, ResourceDirectoryFirstThenRootThenThePathUnchanged) {
+    auto* f = Files::instance();
+    EXPECT_EQ(f->getAssetRoot(), root);
+    EXPECT_EQ(f->getResourceDirectory(), "Images/");
+    struct Case { std::string asked, resolved; } cases[] = {
+        {"CuttingScene/comb.png", root + "Images/CuttingScene/comb.png"},
+        {"Images/CuttingScene/arrow_queu.png", root + "Images/CuttingScene/arrow_queu.png"},
+        {"CuttingScene/arrow_queu.png", root + "Images/CuttingScene/arrow_queu.png"},
+        {"SampleJson.txt", root + "SampleJson.txt"},
+        {"CuttingScene/./comb.png", root + "Images/CuttingScene/./comb.png"},
+        {"nothing/here.png", "nothing/here.png"},
+        {root + "CuttingScene/comb.png", root + "CuttingScene/comb.png"},
+    };
+    for (auto& c : cases) EXPECT_EQ(f->fullPathForFilename(c.asked), c.resolved) << c.asked;
+    EXPECT_EQ(f->getStringFromFile("CuttingScene/comb.png"), "res comb");
+    f->setResourceDirectory("");
+    EXPECT_EQ(f->getStringFromFile("CuttingScene/comb.png"), "root comb");
+}
+
+TEST_F(FilesTest, PathsClimbingOutOfTheRootAreRefused) {
+    put(root + "../salon-outside-secret.txt", "secret");
+    auto* f = Files::instance();
+    for (const char* p : {"../salon-outside-secret.txt", "Images/../../salon-outside-secret.txt", "a/b/../../../x", ".."}) {
+        SCOPED_TRACE(p);
+        logs.clear();
+        EXPECT_EQ(f->fullPathForFilename(p), "");
+        EXPECT_FALSE(f->isFileExist(p));
+        bool ok = true;
+        EXPECT_TRUE(f->getFileData(p, &ok).empty());
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(logs.empty());
+    }
+    // Stepping down and back up inside the root is fine.
+    EXPECT_EQ(f->getStringFromFile("CuttingScene/../SampleJson.txt"), "{}");
+    fs::remove(root + "../salon-outside-secret.txt");
+}
+
+TEST_F(FilesTest, ExistenceReadsAndTheMissingFileNotice) {
+    auto* f = Files::instance();
+    EXPECT_TRUE(f->isFileExist("SampleJson.txt"));
+    EXPECT_FALSE(f->isFileExist("CuttingScene"));  // a directory is not a file
+    EXPECT_FALSE(f->isFileExist("missing.txt"));
+    EXPECT_FALSE(f->isFileExist(""));
+
+    bool ok = false;
+    EXPECT_EQ(f->getStringFromFile(root + "SampleJson.txt", &ok), "{}");
+    EXPECT_TRUE(ok);
+    put(root + "empty.txt", "");
+    EXPECT_EQ(f->getStringFromFile("empty.txt", &ok), "");
+    EXPECT_TRUE(ok);
+
+    EXPECT_TRUE(f->isPopupNotify());
+    logs.clear();
+    f->getFileData("missing.txt", &ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("missing.txt"), std::string::npos);
+    f->setPopupNotify(false);
+    logs.clear();
+    f->getStringFromFile("missing.txt", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(logs.empty());
+    f->setPopupNotify(true);
+}
+
+TEST_F(FilesTest, OversizedFilesAreNotRead) {
+    std::string p = root + "huge.bin";
+    { std::ofstream(p) << ""; }
+    ASSERT_EQ(truncate(p.c_str(), static_cast<off_t>(Files::kMaxFileBytes) + 1), 0);  // sparse: costs no disk
+    bool ok = true;
+    EXPECT_TRUE(Files::instance()->getFileData(p, &ok).empty());
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(FilesTest, WritesReplaceAtomicallyAndLeaveNoTemporaryFiles) {
+    auto* f = Files::instance();
+    std::string p = root + "ads.data";
+    ASSERT_TRUE(f->writeFile(p, "first", 5));
+    ASSERT_TRUE(f->writeFile(p, "second version", 14));
+    EXPECT_EQ(f->getStringFromFile(p), "second version");
+    ASSERT_TRUE(f->writeFile(p, nullptr, 0));
+    EXPECT_EQ(f->getStringFromFile(p), "");
+    for (auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    EXPECT_FALSE(f->writeFile(root + "no/such/dir/file", "x", 1));
+    EXPECT_FALSE(f->writeFile(root, "x", 1));
+    EXPECT_TRUE(f->removeFile(p));
+    EXPECT_FALSE(f->removeFile(p));
+}
+
+struct EnvGuard {
+    std::string name;
+    std::string old;
+    bool had;
+    EnvGuard(const char* n, const char* v) : name(n) {
+        const char* o = getenv(n);
+        had = o != nullptr;
+        if (o) old = o;
+        if (v) setenv(n, v, 1); else unsetenv(n);
+    }
+    ~EnvGuard() {
+        if (had) setenv(name.c_str(), old.c_str(), 1); else unsetenv(name.c_str());
+    }
+};
+
+TEST_F(FilesTest, WritableDirectoryIsPerUserEndsWithSlashAndIsCreated) {
+    auto* f = Files::instance();
+    {
+        EnvGuard xdg("XDG_DATA_HOME", (root + "xdg").c_str());
+        f->setWritablePath("");  // back to the default
+        EXPECT_EQ(f->getWritablePath(), root + "xdg/princess-salon/");
+        EXPECT_TRUE(fs::is_directory(root + "xdg/princess-salon"));
+    }
+    {
+        EnvGuard xdg("XDG_DATA_HOME", "relative/ignored");
+        EnvGuard home("HOME", (root + "home").c_str());
+        f->setWritablePath("");
+        EXPECT_EQ(f->getWritablePath(), root + "home/.local/share/princess-salon/");
+        EXPECT_TRUE(fs::is_directory(root + "home/.local/share/princess-salon"));
+    }
+    unsigned long before = f->writablePathVersion();
+    f->setWritablePath(root + "chosen/by/host");
+    EXPECT_NE(f->writablePathVersion(), before);
+    EXPECT_EQ(f->getWritablePath(), root + "chosen/by/host/");
+    // Removed behind our back: made again when asked for.
+    fs::remove_all(root + "chosen");
+    EXPECT_EQ(f->getWritablePath(), root + "chosen/by/host/");
+    EXPECT_TRUE(fs::is_directory(root + "chosen/by/host"));
+}
+
+}  // namespace
