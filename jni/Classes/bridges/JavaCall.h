@@ -16,6 +16,7 @@ public:
     JavaArg(JNIEnv* env, const char* text) : env_(env), string_(eng::Java::newString(env, text)) { value.l = string_; }
     JavaArg(JNIEnv* env, const std::string& text) : JavaArg(env, text.c_str()) {}
     JavaArg(JNIEnv*, int i) { value.i = i; }
+    JavaArg(JNIEnv*, long j) { value.j = static_cast<jlong>(j); }
     JavaArg(JNIEnv*, long long j) { value.j = static_cast<jlong>(j); }
     JavaArg(JNIEnv*, bool b) { value.z = b ? JNI_TRUE : JNI_FALSE; }
     JavaArg(const JavaArg&) = delete;
