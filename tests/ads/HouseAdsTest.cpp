@@ -159,6 +159,18 @@ TEST_F(HouseAdsTest, BannerFollowsThePlayerToTheNextScene) {
     EXPECT_EQ(storeLinks().size(), 1u);
 }
 
+TEST_F(HouseAdsTest, BannerArrivesInTheNextSceneAfterAFade) {
+    ads()->NHA_showHouseBannerAd();
+    eng::Menu* banner = ads()->getBannerMenu();
+    frames(1);
+    eng::Scene* next = eng::Scene::create();
+    eng::Director::instance()->replaceScene(eng::FadeTransition::create(0.5f, next));
+    seconds(0.7f);
+    ASSERT_EQ(eng::Director::instance()->getRunningScene(), next);
+    EXPECT_EQ(banner->getParent(), next);
+    EXPECT_TRUE(banner->isRunning());
+}
+
 TEST_F(HouseAdsTest, ShowingTheBannerTwiceKeepsOne) {
     ads()->NHA_showHouseBannerAd();
     eng::Menu* banner = ads()->getBannerMenu();
