@@ -1,3 +1,4 @@
+// The exported bridge functions of AdColonyX and the members that forward to them.
 #include "ads/AdColonyX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of AdMobX and the members that forward to them.
 #include "ads/AdMobX.h"
 #include "bridges/JavaCall.h"
 

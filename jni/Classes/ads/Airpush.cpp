@@ -1,3 +1,4 @@
+// The exported bridge functions of Airpush and the members that forward to them.
 #include "ads/Airpush.h"
 #include "bridges/JavaCall.h"
 

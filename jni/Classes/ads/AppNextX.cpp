@@ -1,3 +1,4 @@
+// The exported bridge functions of AppNextX and the members that forward to them.
 #include "ads/AppNextX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported installed-application check of the ad handler.
 #include "ads/ApplicationInstalledJNI.h"
 #include "bridges/JavaCall.h"
 

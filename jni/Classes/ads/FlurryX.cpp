@@ -1,3 +1,4 @@
+// The exported bridge functions of FlurryX and the members that forward to them.
 #include "ads/FlurryX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of HeyZapX and the members that forward to them.
 #include "ads/HeyZapX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of InMobiX and the members that forward to them.
 #include "ads/InMobiX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of LeadboltX and the members that forward to them.
 #include "ads/LeadboltX.h"
 #include "bridges/JavaCall.h"
 

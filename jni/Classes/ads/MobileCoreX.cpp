@@ -1,3 +1,4 @@
+// The exported bridge functions of MobileCoreX and the members that forward to them.
 #include "ads/MobileCoreX.h"
 #include "bridges/JavaCall.h"
 

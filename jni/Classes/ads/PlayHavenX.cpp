@@ -1,3 +1,4 @@
+// The exported bridge functions of PlayHavenX and the members that forward to them.
 #include "ads/PlayHavenX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of StartAppX and the members that forward to them.
 #include "ads/StartAppX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of TapjoyX and the members that forward to them.
 #include "ads/TapjoyX.h"
 #include "bridges/JavaCall.h"
 #include "GameConfig.h"

@@ -1,3 +1,4 @@
+// The exported bridge functions of VungleX and the members that forward to them.
 #include "ads/VungleX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of FacebookX and the members that forward to them.
 #include "bridges/FacebookX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of GameCenter and the members that forward to them.
 #include "bridges/GameCenter.h"
 #include <string>
 #include "bridges/JavaCall.h"

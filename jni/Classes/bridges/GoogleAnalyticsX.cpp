@@ -1,3 +1,4 @@
+// The exported bridge functions of GoogleAnalyticsX and the members that forward to them.
 #include "bridges/GoogleAnalyticsX.h"
 #include "bridges/JavaCall.h"
 

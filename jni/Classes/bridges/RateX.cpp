@@ -1,3 +1,4 @@
+// The exported bridge functions of RateX and the members that forward to them.
 #include "bridges/RateX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// The exported bridge functions of ScreenshotX and the members that forward to them.
 #include "bridges/ScreenshotX.h"
 #include "bridges/JavaCall.h"
 

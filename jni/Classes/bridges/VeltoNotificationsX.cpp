@@ -1,3 +1,4 @@
+// The exported bridge functions of VeltoNotificationsX and the members that forward to them.
 #include "bridges/VeltoNotificationsX.h"
 #include "bridges/JavaCall.h"
 

@@ -1,3 +1,4 @@
+// Asks the ad handler of the Java part whether the network is reachable.
 #include "bridges/VeltoReachabilityX.h"
 #include "bridges/JavaCall.h"
 

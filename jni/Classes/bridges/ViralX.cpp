@@ -1,3 +1,4 @@
+// The exported bridge functions of ViralX and the members that forward to them.
 #include "bridges/ViralX.h"
 #include "bridges/JavaCall.h"
 
