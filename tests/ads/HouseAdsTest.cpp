@@ -121,6 +121,21 @@ TEST_F(HouseAdsTest, CloseButtonRemovesBothInOneFrameAndFreesTheSceneBelow) {
     EXPECT_NE(ads()->getInterstitialMenu(), nullptr);
 }
 
+TEST_F(HouseAdsTest, AReplacedSceneTakesTheDimmingWithIt) {
+    showInterstitial();
+    eng::Scene* next = eng::Scene::create();
+    int nextTaps = 0;
+    eng::ImageItem* button = eng::ImageItem::create("button.png", "button.png", [&nextTaps](eng::Object*) { ++nextTaps; });
+    button->setPosition(40, 40);
+    next->addChild(eng::Menu::create({button}));
+    eng::Director::instance()->replaceScene(next);
+    frames(2);
+    tap(40, 40);
+    EXPECT_EQ(nextTaps, 1);  // no touch blocker is left behind
+    ads()->NHA_hideHouseInterstitialAd();
+    EXPECT_EQ(ads()->getDimBackground(), nullptr);
+}
+
 TEST_F(HouseAdsTest, TappingTheImageOpensTheStoreAndHides) {
     showInterstitial();
     tap(300, 400);
