@@ -88,7 +88,8 @@ public:
     void reorderChild(Node* child, int zOrder);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;  // direct children only
-    const std::vector<Node*>& getChildren() const { return children_; }
+    // In draw order (z, then arrival).
+    const std::vector<Node*>& getChildren() const { sortChildrenIfNeeded(); return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     int getZOrder() const { return zOrder_; }

@@ -56,8 +56,9 @@ TEST_F(CoreTest, HalfSecondActionsEndExactlyThirtyFramesLater) {
         n->runAction(c.make());
         frames(29);
         EXPECT_EQ(n->numberOfRunningActions(), 1u) << c.name;
-        if (std::string(c.name) != "DelayTime" && std::string(c.name) != "Blink")
+        if (std::string(c.name) != "DelayTime" && std::string(c.name) != "Blink") {
             EXPECT_FALSE(c.atEnd(n)) << c.name << " ended early";
+        }
         frames(1);
         EXPECT_TRUE(c.atEnd(n)) << c.name;
         EXPECT_EQ(n->numberOfRunningActions(), 0u) << c.name;

@@ -27,6 +27,9 @@ TEST_F(CoreTest, ChildrenDrawByZOrderThenOrderOfAddition) {
     Node* dNode = Named::make("d");
     root->addChild(dNode, 0);
     root->addChild(Named::make("e"), -1);
+    std::vector<std::string> listed;
+    for (Node* n : root->getChildren()) listed.push_back(n->getName());
+    EXPECT_EQ(listed, (std::vector<std::string>{"b", "e", "d", "a", "c"}));  // already in draw order
     frames(1);
     EXPECT_EQ(rec.drawn, (std::vector<std::string>{"b", "e", "root", "d", "a", "c"}));
 
