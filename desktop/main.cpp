@@ -3,6 +3,7 @@
 // a window or headless, optionally played by a script. See README.md.
 #include <dlfcn.h>
 #include <jni.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +115,7 @@ using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     Options o;
     std::string err = parseOptions(argc, argv, o);
     if (!err.empty()) {
@@ -207,7 +209,12 @@ int main(int argc, char** argv) {
         if (maxFrames >= 0 && n >= maxFrames) break;
         if (!o.headless && o.seconds >= 0 && double(SDL_GetPerformanceCounter() - startTicks) / freq >= o.seconds)
             break;
-        if (!eng::Platform::frame()) break;
+        bool more = eng::Platform::frame();
+        if (n == 0) {
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+            eng::log("host: first frame after %.1f ms", ms);
+        }
+        if (!more) break;
     }
 
     if (!o.screenshot.empty() && !eng::Platform::screenshot(o.screenshot)) {

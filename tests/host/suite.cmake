@@ -1,0 +1,15 @@
+# Whole-program checks of the host: a script played against the demo, and a
+# bad script that must stop the host with its line number and a failure code.
+if(TARGET salon_host)
+  set(_host_env "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;GAME_ASSET_ROOT=${SALON_ASSET_ROOT}")
+  add_test(NAME host.demo_script
+    COMMAND sh -c "dir=$(mktemp -d) && cd \"$dir\" && \"$0\" --headless --demo --no-jvm --writable-dir \"$dir/w\" --script \"$1\" && test -s demo_walk.png; rc=$?; rm -rf \"$dir\"; exit $rc"
+            $<TARGET_FILE:salon_host> ${CMAKE_CURRENT_LIST_DIR}/demo_walk.script)
+  add_test(NAME host.bad_script
+    COMMAND sh -c "\"$0\" --headless --no-jvm --script \"$1\" 2>&1; test $? -ne 0 || echo 'exit code 0'"
+            $<TARGET_FILE:salon_host> ${CMAKE_CURRENT_LIST_DIR}/bad.script)
+  set_tests_properties(host.bad_script PROPERTIES
+    PASS_REGULAR_EXPRESSION "script:3: unknown command \"hop\""
+    FAIL_REGULAR_EXPRESSION "exit code 0")
+  set_tests_properties(host.demo_script host.bad_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
+endif()
