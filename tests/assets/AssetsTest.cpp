@@ -1,0 +1,251 @@
+// The game's assets: every path the game's code names resolves to a file,
+// and every file art/build.sh lists in assets/manifest.txt is there and is
+// what the engine can use (pictures decode at their listed size, sounds are
+// 16-bit PCM WAV, particle files load with their textures, fonts are fonts).
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include "TestSupport.h"
+#include "eng/Engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry { std::string kind, path; int w = 0, h = 0; };
+
+std::vector<Entry> readManifest() {
+    std::vector<Entry> out;
+    std::ifstream in(std::string(SALON_ASSET_ROOT) + "/manifest.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        Entry e;
+        ls >> e.kind >> e.path;
+        if (e.kind == "image") ls >> e.w >> e.h;
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// String literals of the game's sources that name an asset file, whole
+// ("Sounds/shower.wav") or as the tail the code appends to a folder
+// ("/princess.png", "open.png"). Literals that are only an extension or a
+// bare pattern ("%s.png": files the game writes itself) are not asset names.
+std::set<std::string> assetLiterals(const std::string& source) {
+    static const std::regex lit(R"re("((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex asset(R"(^/?[A-Za-z0-9_@][^"]*\.(png|wav|plist|ttf)$)", std::regex::icase);
+    std::set<std::string> out;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), lit); it != std::sregex_iterator(); ++it) {
+        std::string s = (*it)[1];
+        if (std::regex_match(s, asset)) out.insert(s);
+    }
+    return out;
+}
+
+bool isPattern(const std::string& s) { return std::regex_search(s, std::regex("%[sdi]")); }
+
+// A tail the code appends to a folder it builds itself.
+bool isTail(const std::string& s) { return s[0] == '/' || s.find('/') == std::string::npos; }
+
+// "GridItems/Hair/%s/white.png" as a regex over manifest paths, with the
+// resource directory's prefix optional as in the engine's lookup.
+std::regex patternRegex(const std::string& s, bool tail = false) {
+    std::string r = tail ? (s[0] == '/' ? "^.*" : "^(.*/)?") : "^(Images/)?";
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 1 < s.size() && (s[i + 1] == 's' || s[i + 1] == 'd' || s[i + 1] == 'i')) {
+            r += s[i + 1] == 's' ? "[^/]+" : "[0-9]+";
+            ++i;
+        } else if (std::strchr(".^$|()[]{}*+?\\", s[i])) {
+            r += '\\';
+            r += s[i];
+        } else {
+            r += s[i];
+        }
+    }
+    return std::regex(r + "$");
+}
+
+uint32_t le32(const std::string& b, size_t at) {
+    return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t le16(const std::string& b, size_t at) { return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8; }
+
+// Empty when the bytes are a 16-bit PCM WAV with samples; else what is wrong.
+std::string wavProblem(const std::string& b) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) return "not a RIFF WAVE file";
+    bool fmt = false;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id = b.substr(at, 4);
+        uint32_t n = le32(b, at + 4);
+        if (at + 8 + n > b.size()) return "chunk " + id + " runs past the end";
+        if (id == "fmt ") {
+            if (n < 16 || le16(b, at + 8) != 1) return "not PCM";
+            if (le16(b, at + 22) != 16) return "not 16-bit";
+            fmt = true;
+        } else if (id == "data") {
+            if (!fmt) return "data before fmt";
+            return n > 0 ? "" : "no samples";
+        }
+        at += 8 + n + (n & 1);
+    }
+    return "no data chunk";
+}
+
+class Assets : public salon_test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::Files::instance()->setResourceDirectory("Images");
+        manifest = readManifest();
+    }
+    std::vector<Entry> manifest;
+};
+
+TEST_F(Assets, ManifestListsEveryKind) {
+    std::map<std::string, int> kinds;
+    for (auto& e : manifest) ++kinds[e.kind];
+    EXPECT_GT(kinds["image"], 150);
+    EXPECT_EQ(kinds["sound"], 9);
+    EXPECT_EQ(kinds["particles"], 6);
+    EXPECT_EQ(kinds["font"], 3);
+}
+
+TEST_F(Assets, EveryPathTheCodeNamesExists) {
+    fs::path classes = fs::path(SALON_SOURCE_DIR) / "jni" / "Classes";
+    std::set<std::string> listed;
+    for (auto& e : manifest) listed.insert(e.path);
+    std::vector<std::string> missing;
+    size_t checked = 0;
+    if (fs::exists(classes)) {
+        for (auto& f : fs::recursive_directory_iterator(classes)) {
+            auto ext = f.path().extension();
+            if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            for (auto& lit : assetLiterals(readFile(f.path()))) {
+                ++checked;
+                std::string where = f.path().filename().string() + ": \"" + lit + "\"";
+                bool direct = !isPattern(lit) && lit[0] != '/' &&
+                              fs::exists(eng::Files::instance()->fullPathForFilename(lit));
+                if (direct) continue;
+                std::regex re = patternRegex(lit, isTail(lit));
+                bool any = false;
+                for (auto& p : listed) any = any || std::regex_match(p, re);
+                if (!any) missing.push_back(where + " matches nothing art/build.sh writes");
+            }
+        }
+    }
+    for (auto& m : missing) ADD_FAILURE() << "missing asset " << m;
+    RecordProperty("literals_checked", int(checked));
+}
+
+// The scan itself: literals are found in code, patterns expand over the
+// manifest, bare extensions and patterns are not taken for asset names.
+TEST(AssetScan, FindsLiteralsAndExpandsPatterns) {
+    auto lits = assetLiterals(
+        "a = \"HairWashingScene/bg.png\"; b(\"Sounds/shower.wav\");\n"
+        "fmt(\"GridItems/Hair/%s/white.png\", n); name + \".png\"; x(\"%s.png\");\n"
+        "s = \"not an asset\"; esc(\"say \\\"hi\\\".png\"); f(dir + \"/princess.png\");");
+    EXPECT_EQ(lits, (std::set<std::string>{"HairWashingScene/bg.png", "Sounds/shower.wav",
+                                           "GridItems/Hair/%s/white.png", "/princess.png"}));
+    EXPECT_TRUE(isTail("/princess.png"));
+    EXPECT_TRUE(isTail("open.png"));
+    EXPECT_FALSE(isTail("Lips/smile.png"));
+    EXPECT_TRUE(std::regex_match("Images/HairDryingScene/character_2/princess.png", patternRegex("/princess.png", true)));
+    EXPECT_TRUE(std::regex_match("Images/HairWashingScene/character_2/open.png", patternRegex("open.png", true)));
+    EXPECT_FALSE(std::regex_match("Images/HairWashingScene/character_2/reopen.png", patternRegex("open.png", true)));
+    auto re = patternRegex("GridItems/Hair/%s/white.png");
+    EXPECT_TRUE(std::regex_match("Images/GridItems/Hair/3/white.png", re));
+    EXPECT_TRUE(std::regex_match("GridItems/Hair/10/white.png", re));
+    EXPECT_FALSE(std::regex_match("Images/GridItems/Hair/3/4/white.png", re));
+    EXPECT_FALSE(std::regex_match("Images/GridItems/HairXwhite.png", patternRegex("GridItems/Hair.png")));
+    EXPECT_TRUE(std::regex_match("Images/HairDryingScene/Dryer/up/4.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
+    EXPECT_FALSE(std::regex_match("Images/HairDryingScene/Dryer/up/x.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
+}
+
+TEST_F(Assets, PicturesDecodeAtTheirListedSize) {
+    for (auto& e : manifest) {
+        if (e.kind != "image") continue;
+        eng::Ref<eng::Image> img(eng::Image::create());
+        ASSERT_TRUE(img);
+        if (!img->initWithImageFile(e.path)) {
+            ADD_FAILURE() << e.path << " does not decode";
+            continue;
+        }
+        EXPECT_EQ(img->getWidth(), e.w) << e.path;
+        EXPECT_EQ(img->getHeight(), e.h) << e.path;
+    }
+}
+
+TEST_F(Assets, BackgroundsFillTheDesignScreen) {
+    for (const char* p : {"MainMenu/bg.png", "1_CharacterSelectionScene/bg.png", "HairWashingScene/bg.png",
+                          "HairDryingScene/bg.png", "Images/EndScene/snapshoot_frame.png"}) {
+        eng::Ref<eng::Image> img(eng::Image::create());
+        ASSERT_TRUE(img->initWithImageFile(p)) << p;
+        EXPECT_EQ(img->getWidth(), 768) << p;
+        EXPECT_EQ(img->getHeight(), 1024) << p;
+    }
+}
+
+TEST_F(Assets, SoundsAre16BitPcmWav) {
+    for (auto& e : manifest) {
+        if (e.kind != "sound") continue;
+        std::string path = eng::Files::instance()->fullPathForFilename(e.path);
+        std::string why = wavProblem(readFile(path));
+        EXPECT_TRUE(why.empty()) << e.path << ": " << why;
+    }
+}
+
+TEST(AssetWav, RejectsBrokenFiles) {
+    std::string ok = std::string("RIFF") + std::string(4, '\0') + "WAVE" + "fmt " + std::string("\x10\0\0\0", 4) +
+                     std::string("\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0", 16) + "data" +
+                     std::string("\x02\0\0\0", 4) + std::string(2, '\0');
+    EXPECT_EQ(wavProblem(ok), "");
+    EXPECT_NE(wavProblem(ok.substr(0, 30)), "");
+    std::string eightBit = ok;
+    eightBit[34] = 8;
+    EXPECT_EQ(wavProblem(eightBit), "not 16-bit");
+    std::string noData = ok.substr(0, 36);
+    EXPECT_EQ(wavProblem(noData), "no data chunk");
+    std::string past = ok;
+    past[40] = 100;
+    EXPECT_EQ(wavProblem(past), "chunk data runs past the end");
+}
+
+TEST_F(Assets, ParticleFilesLoadWithTheirTextures) {
+    for (auto& e : manifest) {
+        if (e.kind != "particles") continue;
+        std::string path = e.path.rfind("Images/", 0) == 0 ? e.path.substr(7) : e.path;
+        eng::Ref<eng::ParticleSystem> ps(eng::ParticleSystem::create(path));
+        ASSERT_TRUE(ps) << path;
+        EXPECT_TRUE(ps->isLoaded()) << path;
+        EXPECT_NE(ps->getTexture(), nullptr) << path << ": texture not found";
+        EXPECT_GT(ps->getTotalParticles(), 0u) << path;
+    }
+}
+
+TEST_F(Assets, FontsAreTrueTypeOrOpenType) {
+    for (auto& e : manifest) {
+        if (e.kind != "font") continue;
+        std::string b = readFile(eng::Files::instance()->fullPathForFilename(e.path));
+        ASSERT_GE(b.size(), 4u) << e.path;
+        bool sfnt = b.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || b.compare(0, 4, "OTTO") == 0 ||
+                    b.compare(0, 4, "true") == 0;
+        EXPECT_TRUE(sfnt) << e.path;
+        EXPECT_NE(eng::resolveFontFile(e.path), "") << e.path;
+    }
+}
+
+}  // namespace
