@@ -21,6 +21,8 @@ void removeTree(const std::string& dir) {
 void EngineTest::SetUp() {
     writableDir = makeTempDir();
     eng::Files::instance()->setAssetRoot(SALON_ASSET_ROOT);
+    // The game's resource directory, as its launch sets it.
+    eng::Files::instance()->setResourceDirectory("Images");
     eng::Files::instance()->setWritablePath(writableDir);
     logSink_ = eng::addLogSink([this](const std::string& l) { logs.push_back(l); });
     boxObserver_ = eng::addMessageBoxObserver([this](const std::string& m, const std::string& t) {

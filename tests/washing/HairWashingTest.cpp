@@ -148,7 +148,7 @@ TEST_F(HairWashing, StarsAfterTheSecondRinseTheNextButtonOnlyAfterTheThird) {
     tap(b.x, b.y);
     // The conditioner pour leaves touches on.
     EXPECT_TRUE(scene->isTouchEnabled());
-    seconds(3.5f);
+    seconds(4.0f);  // layer at 3 s, its bubbles fade in over 1 s
     EXPECT_EQ(scene->bubbles->count(), 5u);
     for (const auto& o : *scene->bubbles) EXPECT_EQ(static_cast<Node*>(o.get())->getOpacity(), 50);
     strokes(246, inHair());
@@ -176,7 +176,8 @@ TEST_F(HairWashing, TheArrowHidesAtTheFirstTouchAndReturnsWhereItStopped) {
     seconds(0.5f + kShowerPass + 1.0f);
     Vec2 b = centreOf(scene->conditionerBottle);
     tap(b.x, b.y);
-    seconds(3.0f);  // the conditioner layer is added 3 s after the tap
+    // The conditioner layer comes 3 s after the tap and shows the arrow.
+    for (int i = 0; i < 300 && !scene->hintArrow->isVisible(); ++i) frames(1);
     EXPECT_TRUE(scene->hintArrow->isVisible());
     EXPECT_FLOAT_EQ(scene->hintArrow->getPositionY(), stoppedAt);
     seconds(0.5f);

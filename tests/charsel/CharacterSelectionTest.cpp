@@ -1,0 +1,76 @@
+// Character selection driven by real taps: the choice, the way on to
+// washing, the interstitial on later visits, and the back key.
+#include <gtest/gtest.h>
+#include "TestSupport.h"
+#include "ads/VeltoAdServiceX.h"
+#include "core/GameManager.h"
+#include "salon/CharacterSelectionScene.h"
+#include "salon/HairWashingScene.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr const char* kShowLine = "Velto Ad Services | Ad Type: Interstistial | Method: Show | Network: Chartboost | Placement: game_start";
+
+class CharacterSelection : public salon_test::EngineTest {
+protected:
+    CharacterSelectionScene* open() {
+        Director* d = Director::instance();
+        if (d->getRunningScene())
+            d->replaceScene(CharacterSelectionScene::scene());
+        else
+            d->runWithScene(CharacterSelectionScene::scene());
+        frames(1);
+        return dynamic_cast<CharacterSelectionScene*>(d->getRunningScene()->getChildren().front());
+    }
+    Vec2 centreOf(Node* n) const { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    Node* runningLayer() const { return Director::instance()->getRunningScene()->getChildren().front(); }
+};
+
+TEST_F(CharacterSelection, FirstVisitShowsNoInterstitialLaterVisitsOneAfterOneAndAHalfSeconds) {
+    GameManager::sharedGameManager();  // its set-up configures the ad service afresh
+    VeltoAdServiceX* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
+    ads->NAS_InterstitialReady(6, "game_start");
+    ads->NAS_InterstitialReady(6, "game_start");
+
+    open();
+    EXPECT_FALSE(GameManager::sharedGameManager()->firstCharacterSelection);
+    seconds(3);
+    EXPECT_EQ(logCount(kShowLine), 0u);
+
+    open();
+    seconds(1.4f);
+    EXPECT_EQ(logCount(kShowLine), 0u);
+    seconds(0.2f);
+    EXPECT_EQ(logCount(kShowLine), 1u);
+    seconds(3);
+    EXPECT_EQ(logCount(kShowLine), 1u);  // one request per visit
+}
+
+TEST_F(CharacterSelection, APrincessTappedWhileFlyingInIsChosen) {
+    struct Case { int index; int expected; };
+    for (Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}}) {
+        SCOPED_TRACE(c.expected);
+        CharacterSelectionScene* s = open();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GameManager::sharedGameManager()->selectedCharacter, 1);  // reset on every visit
+        frames(20);  // still flying: the move takes 0.7 s
+        MenuItem* item = s->princesses[c.index];
+        EXPECT_GT(item->numberOfRunningActions(), 1u);
+        Vec2 p = centreOf(item);
+        tap(p.x, p.y);
+        EXPECT_EQ(GameManager::sharedGameManager()->selectedCharacter, c.expected);
+        seconds(0.6f);
+        EXPECT_NE(dynamic_cast<HairWashingScene*>(runningLayer()), nullptr);
+    }
+}
+
+TEST_F(CharacterSelection, BackKeyQuitsTheGame) {
+    open();
+    seconds(1);
+    Platform::backKey();
+    EXPECT_TRUE(Director::instance()->isEnded());
+}
+
+}  // namespace
