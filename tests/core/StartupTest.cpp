@@ -8,6 +8,7 @@
 #include "core/AppDelegate.h"
 #include "core/DesignCheckScene.h"
 #include "core/GameManager.h"
+#include "core/SceneTable.h"
 #include "core/SoundManager.h"
 #include "menus/DailyBonus.h"
 
@@ -16,6 +17,7 @@ using namespace eng;
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
 struct Frame { int w, h; float factor; };
+void PrintTo(const Frame& f, std::ostream* os) { *os << f.w << "x" << f.h; }
 
 class LaunchScale : public salon_test::GameTest, public ::testing::WithParamInterface<Frame> {};
 
@@ -27,7 +29,10 @@ TEST_P(LaunchScale, ContentScaleFactorFollowsTheFrameHeightAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, LaunchScale,
                          ::testing::Values(Frame{768, 1024, 1.0f}, Frame{768, 2048, 0.5f}, Frame{1536, 2048, 0.5f},
-                                           Frame{480, 800, 1.28f}, Frame{2000, 1024, 1.0f}));
+                                           Frame{480, 800, 1.28f}, Frame{2000, 1024, 1.0f}),
+                         [](const ::testing::TestParamInfo<Frame>& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });
 
 class StartupTest : public salon_test::GameTest {};
 
@@ -134,4 +139,46 @@ TEST_F(StartupJavaTest, AnalyticsStartsBeforeTheAdsAreRequestedInPlacementOrder)
     EXPECT_LT(at("ChartboostBridge.cacheInterstitial(\"cb_rev_loop\")"), at("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")"));
     EXPECT_LT(at("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")"), long(calls.size()));
     EXPECT_EQ(calls.back(), "ChartboostBridge.cacheMoreApps()");
+}
+
+// The ways between scenes: 0.5 s each, fading through white or sliding in.
+class SceneTableTest : public salon_test::GameTest {
+protected:
+    void SetUp() override {
+        salon_test::GameTest::SetUp();
+        Director::instance()->runWithScene(Scene::create());
+        frames(1);
+    }
+    // Runs half the change; answers the transition in charge and where the
+    // new scene stands by then.
+    std::pair<TransitionScene*, float> halfway(void (*change)(Scene*), Scene* next) {
+        change(next);
+        frames(1);
+        auto* t = dynamic_cast<TransitionScene*>(Director::instance()->getRunningScene());
+        seconds(0.25f);
+        return {t, next->getPositionX()};
+    }
+};
+
+TEST_F(SceneTableTest, EachWayUsesItsTransitionAndEndsOnTheNewScene) {
+    struct Case { void (*change)(Scene*); bool fade; int side; };  // side: -1 from the left, 1 from the right
+    const Case cases[] = {
+        {&SceneTable::fadeTo, true, 0},
+        {&SceneTable::slideFromLeft, false, -1},
+        {&SceneTable::slideFromRight, false, 1},
+    };
+    for (const Case& c : cases) {
+        Ref<Scene> old(Director::instance()->getRunningScene());
+        Scene* next = Scene::create();
+        auto [t, x] = halfway(c.change, next);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FLOAT_EQ(t->getDuration(), 0.5f);
+        EXPECT_EQ(dynamic_cast<FadeTransition*>(t) != nullptr, c.fade);
+        EXPECT_EQ(dynamic_cast<MoveInTransition*>(t) != nullptr, !c.fade);
+        if (c.side < 0) EXPECT_LT(x, 0.0f);
+        if (c.side > 0) EXPECT_GT(x, 0.0f);
+        seconds(0.25f + 1.0f / 60);
+        EXPECT_EQ(Director::instance()->getRunningScene(), next);
+        EXPECT_FALSE(old->isRunning());
+    }
 }

@@ -99,8 +99,10 @@ void DailyBonus::unlockOldItems() {
 
 bool DailyBonus::isBonusReady() {
     int64_t last = parseNumber(SettingsStore::instance()->getString(kLastOpened, "0"));
-    int64_t days = milliToDays(currentTimeMillis() - last);
-    return days >= unlockDelay;
+    int64_t elapsed = 0;
+    // A stored time far outside the clock's range cannot make a day due.
+    if (__builtin_sub_overflow(currentTimeMillis(), last, &elapsed)) return false;
+    return milliToDays(elapsed) >= unlockDelay;
 }
 
 String* DailyBonus::checkDailyBonus() {
