@@ -131,6 +131,8 @@ SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
         if (target) SDL_DestroyTexture(target);
         target = nullptr;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) log("renderer: window renderer \"%s\"", info.name);
     auto* out = new SdlRenderer();
     out->renderer_ = r;
     out->target_ = target;
@@ -260,7 +262,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
     float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
     if (maxX <= c.x0 || minX >= c.x1 || maxY <= c.y0 || minY >= c.y1) return;
-    if (tex && copyQuad(tex, v, blend)) return;
+    if (tex ? copyQuad(tex, v, blend) : fillQuad(v, blend)) return;
     if (minX >= c.x0 && maxX <= c.x1 && minY >= c.y0 && maxY <= c.y1) {
         emit(v[0]); emit(v[1]); emit(v[2]);
         emit(v[0]); emit(v[2]); emit(v[3]);
@@ -343,6 +345,24 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend) {
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    ++drawCalls;
+    trianglesDrawn += 2;
+    return true;
+}
+
+// Flat upright quads (colour layers, dimming) as rectangle fills, for the
+// same reason as copyQuad.
+bool SdlRenderer::fillQuad(const Vertex v[4], Blend blend) {
+    if (!(v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x)) return false;
+    const Color4B c = v[0].color;
+    if (!(v[1].color == c && v[2].color == c && v[3].color == c)) return false;
+    float w = std::fabs(v[1].x - v[0].x), h = std::fabs(v[3].y - v[0].y);
+    if (w <= 0 || h <= 0 || c.a == 0) return true;
+    SDL_FRect r{std::min(v[0].x, v[1].x), float(h_) - std::max(v[0].y, v[3].y), w, h};
+    flush();
+    SDL_SetRenderDrawBlendMode(renderer_, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
     ++drawCalls;
     trianglesDrawn += 2;
     return true;

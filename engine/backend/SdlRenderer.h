@@ -48,6 +48,7 @@ private:
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);
     bool copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend);
+    bool fillQuad(const Vertex v[4], Blend blend);
     void applyClipToSdl();
 
     SDL_Renderer* renderer_ = nullptr;

@@ -150,6 +150,24 @@ TEST_F(RendererTest, ClipStackIntersectsAndRestores) {
     EXPECT_EQ(pixel(px, 100, 45, 54).r, 255);
     EXPECT_EQ(pixel(px, 100, 20, 79).r, 0);  // inside the first clip only
     EXPECT_EQ(pixel(px, 100, 70, 29).r, 0);  // inside the second only
+
+    // Upright flat quads take SDL's rectangle fill; the clip still holds,
+    // and a half-transparent fill blends.
+    r->beginFrame({0, 0, 0, 255});
+    r->pushClip(Rect(10, 10, 20, 20));
+    Vertex up[4] = {{0, 0, 0, 0, {0, 255, 0, 255}}, {100, 0, 0, 0, {0, 255, 0, 255}},
+                    {100, 100, 0, 0, {0, 255, 0, 255}}, {0, 100, 0, 0, {0, 255, 0, 255}}};
+    r->drawQuad(nullptr, up);
+    r->popClip();
+    for (Vertex& q : up) q.color = {255, 255, 255, 128};
+    r->drawQuad(nullptr, up);
+    r->endFrame();
+    px = r->readPixels();
+    Px in = pixel(px, 100, 20, 79), out = pixel(px, 100, 50, 49);
+    EXPECT_NEAR(in.r, 128, 2);
+    EXPECT_NEAR(in.g, 255, 1);
+    EXPECT_NEAR(out.r, 128, 2);
+    EXPECT_NEAR(out.g, 128, 2);
 }
 
 TEST_F(RendererTest, BatchesRunsOfOneTextureAndBlend) {
