@@ -32,6 +32,7 @@ const char* kUsage =
     "  --script FILE         play a script (see desktop/README.md)\n"
     "  --no-jvm              do not start the Java part\n"
     "  --java-settings FILE  desktop settings for the Java part\n"
+    "  --java-record FILE    record every call into the Java part, one line each\n"
     "  --open-links          let the Java part open links in the browser\n"
     "  --call NAME           call the game's extern \"C\" void NAME() after launch\n"
     "  --clock-offset SECS   move the game's clock\n"
@@ -43,7 +44,7 @@ struct Options {
     bool headless = false;
     long frames = -1;
     double seconds = -1;
-    std::string screenshot, writableDir, script, javaSettings, call;
+    std::string screenshot, writableDir, script, javaSettings, javaRecord, call;
     bool noJvm = false, openLinks = false, demo = false, help = false;
     double clockOffset = 0;
 };
@@ -101,6 +102,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             if (!value(o.script)) return "--script needs a file";
         } else if (a == "--java-settings") {
             if (!value(o.javaSettings)) return "--java-settings needs a file";
+        } else if (a == "--java-record") {
+            if (!value(o.javaRecord)) return "--java-record needs a file";
         } else if (a == "--call") {
             if (!value(o.call)) return "--call needs a function name";
         } else {
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
     if (!o.noJvm) {
         eng::desktop::JvmOptions jo;
         jo.settingsFile = o.javaSettings;
+        jo.recordFile = o.javaRecord;
         jo.openLinks = o.openLinks;
         jvm = eng::desktop::startJvm(jo);
         if (!jvm) eng::log("host: no JVM, going on without the Java part");
