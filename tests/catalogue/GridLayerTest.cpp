@@ -120,7 +120,9 @@ TEST_F(GridLayerTest, LockedItemsCarryAPadlockOnTheirBottomEdge) {
     for (size_t i = 0; i < 9; ++i) {
         Sprite* lock = pictureChild(grid->cells->at<Node>(i), "Grid/lock.png");
         EXPECT_EQ(lock != nullptr, i >= 3 && i <= 5) << "item " << i + 1;
-        if (lock) EXPECT_EQ(lock->getPosition(), Vec2(kCellW / 2.0f, kLockH / 2.0f));
+        if (lock) {
+            EXPECT_EQ(lock->getPosition(), Vec2(kCellW / 2.0f, kLockH / 2.0f));
+        }
     }
     Sprite* picture = pictureChild(grid->cells->at<Node>(3), "GridItems/HairGrid/4.png");
     ASSERT_NE(picture, nullptr);

@@ -175,8 +175,12 @@ TEST_F(SceneTableTest, EachWayUsesItsTransitionAndEndsOnTheNewScene) {
         EXPECT_FLOAT_EQ(t->getDuration(), 0.5f);
         EXPECT_EQ(dynamic_cast<FadeTransition*>(t) != nullptr, c.fade);
         EXPECT_EQ(dynamic_cast<MoveInTransition*>(t) != nullptr, !c.fade);
-        if (c.side < 0) EXPECT_LT(x, 0.0f);
-        if (c.side > 0) EXPECT_GT(x, 0.0f);
+        if (c.side < 0) {
+            EXPECT_LT(x, 0.0f);
+        }
+        if (c.side > 0) {
+            EXPECT_GT(x, 0.0f);
+        }
         seconds(0.25f + 1.0f / 60);
         EXPECT_EQ(Director::instance()->getRunningScene(), next);
         EXPECT_FALSE(old->isRunning());
