@@ -63,9 +63,16 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         log("Node::addChild: no child given");
         return;
     }
-    if (child->parent_ || child == this) {
+    if (child->parent_) {
         log("Node::addChild: node %u already has a parent", child->id());
         return;
+    }
+    // A node among its own descendants would make every visit recurse for ever.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            log("Node::addChild: node %u cannot be added below itself", child->id());
+            return;
+        }
     }
     child->retain();
     child->parent_ = this;

@@ -56,6 +56,9 @@ TEST_F(CoreTest, ChildrenAreFoundByTagAndNameAndNotAddedTwice) {
     other->addChild(child);  // already has a parent: refused
     EXPECT_EQ(child->getParent(), root);
     EXPECT_EQ(other->getChildrenCount(), 0u);
+    child->addChild(root);  // its own ancestor: refused
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(root->getParent(), nullptr);
     root->removeChildByTag(42);
     EXPECT_EQ(root->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), nullptr);
