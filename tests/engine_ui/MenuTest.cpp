@@ -129,6 +129,29 @@ TEST_F(MenuTest, DisabledItemShowsItsDisabledImage) {
     EXPECT_FALSE(item->getDisabledImage()->isVisible());
 }
 
+TEST_F(MenuTest, LabelItemGrowsWhilePressedAndGreysWhenDisabled) {
+    Label* label = Label::create("Privacy Policy", "Arial", 20);
+    label->setColor(Color3B(0, 0, 255));
+    LabelItem* item = LabelItem::create(label, [this](Object*) { ++activations; });
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), label->getContentSize());
+    item->setScale(1.5f);
+    item->setPosition(300, 300);
+    scene->addChild(Menu::create({item}));
+    Platform::touchDown({300, 300});
+    EXPECT_GT(item->getScale(), 1.5f);
+    Platform::touchUp({300, 300});
+    EXPECT_EQ(item->getScale(), 1.5f);
+    EXPECT_EQ(activations, 1);
+
+    item->setEnabled(false);
+    EXPECT_NE(label->getColor(), Color3B(0, 0, 255));
+    tap(300, 300);
+    EXPECT_EQ(activations, 1);
+    item->setEnabled(true);
+    EXPECT_EQ(label->getColor(), Color3B(0, 0, 255));
+}
+
 TEST_F(MenuTest, HitTestUsesTheItemsBoxInItsParentsSpace) {
     Node* holder = Node::create();
     holder->setPosition(100, 0);

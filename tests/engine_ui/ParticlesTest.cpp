@@ -1,4 +1,6 @@
 // Particle systems and the property-list reader under them.
+#include <filesystem>
+
 #include "eng/Plist.h"
 #include "UiTestUtil.h"
 
@@ -213,6 +215,34 @@ TEST_F(ParticlesTest, FreeParticlesStayWhenTheEmitterMoves) {
         EXPECT_NEAR(cx, relative ? 300 : 100, 1e-3);
         ps->removeFromParent();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The particle files the game ships are written in the documented format:
+// every one loads, finds its texture and emits.
+TEST_F(ParticlesTest, EveryShippedParticleFileLoads) {
+    namespace fs = std::filesystem;
+    const fs::path root = Files::instance()->getAssetRoot();
+    int found = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.path().extension() != ".plist") continue;
+        ++found;
+        std::string rel = fs::relative(e.path(), root).string();
+        SCOPED_TRACE(rel);
+        logs.clear();
+        ParticleSystem* ps = ParticleSystem::create(rel);
+        EXPECT_TRUE(ps->isLoaded());
+        EXPECT_NE(ps->getTexture(), nullptr);
+        EXPECT_TRUE(logs.empty()) << logs.front();
+        ps->setAutoRemoveOnFinish(false);
+        scene->addChild(ps);
+        frames(30);
+        EXPECT_GT(ps->getParticleCount(), 0u);
+    }
+    if (found == 0) GTEST_SKIP() << "no particle files under " << root;
 }
 
 }  // namespace

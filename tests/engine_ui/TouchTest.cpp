@@ -218,6 +218,30 @@ TEST_F(TouchTest, KeysGoToEveryKeypadLayerInTheOrderEnabled) {
     EXPECT_EQ(j, (Journal{"b.back", "a.back"}));
 }
 
+TEST_F(TouchTest, KeysWaitWhileATransitionRuns) {
+    // During a transition both scenes are live; a key then would act on the
+    // one that is already leaving.
+    Scene* first = ui_test::runScene();
+    TouchLayer* old = TouchLayer::create();
+    old->j = &j;
+    old->name = "old";
+    old->setKeypadEnabled(true);
+    first->addChild(old);
+    Scene* second = Scene::create();
+    TouchLayer* fresh = TouchLayer::create();
+    fresh->j = &j;
+    fresh->name = "new";
+    fresh->setKeypadEnabled(true);
+    second->addChild(fresh);
+    Director::instance()->replaceScene(FadeTransition::create(0.5f, second));
+    frames(2);
+    Platform::backKey();
+    EXPECT_TRUE(j.empty());
+    seconds(0.6f);
+    Platform::backKey();
+    EXPECT_EQ(j, (Journal{"new.back"}));
+}
+
 TEST_F(TouchTest, LayerPlacementAndPivot) {
     // Placed by the lower-left corner, scaled about the centre: a pop-up that
     // shrinks does so towards the middle of the screen.
