@@ -1,8 +1,9 @@
 // The persistent key-value store over SQLite in the writable directory.
 // Every set is its own committed transaction in WAL mode (synchronous
 // NORMAL): a killed process keeps it, and the file can never be left
-// half-written. flush() checkpoints, which syncs the log and the database,
-// so everything written so far survives a power cut too.
+// half-written. flush() commits one marker row with synchronous FULL, whose
+// sync of the log covers every commit before it, so everything written so
+// far survives a power cut too, for the price of one fsync.
 #include "eng/Settings.h"
 
 #include <sqlite3.h>
@@ -35,6 +36,7 @@ struct Store {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
+    bool dirty = false;  // written since the last flush
 };
 
 Store& store() {
@@ -48,6 +50,7 @@ bool exists(const std::string& p) {
 }
 
 void finalizeAll(Store& s) {
+    s.dirty = false;
     for (sqlite3_stmt** st : {&s.get, &s.set, &s.del}) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -100,7 +103,9 @@ int openChecked(Store& s, const std::string& path, std::string& why) {
                     rc = SQLITE_OK;
                 } else {
                     why = r ? r : "check failed";
-                    why = why.substr(0, why.find('\n'));  // the first finding is enough for the log
+                    // The first finding is enough for the log.
+                    if (why.rfind("***", 0) == 0 && why.find('\n') != std::string::npos) why = why.substr(why.find('\n') + 1);
+                    why = why.substr(0, why.find('\n'));
                     rc = SQLITE_CORRUPT;
                 }
             }
@@ -111,7 +116,8 @@ int openChecked(Store& s, const std::string& path, std::string& why) {
         rc = execSimple(s.db, "PRAGMA journal_mode=WAL");
         if (rc == SQLITE_OK) rc = execSimple(s.db, "PRAGMA synchronous=NORMAL");
         if (rc == SQLITE_OK)
-            rc = execSimple(s.db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+            rc = execSimple(s.db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                  "CREATE TABLE IF NOT EXISTS store_meta (k TEXT PRIMARY KEY NOT NULL, v) WITHOUT ROWID");
     }
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(s.db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.get, nullptr);
     if (rc == SQLITE_OK)
@@ -194,7 +200,10 @@ void writeValue(const std::string& key, B&& bindValue) {
         int rc = sqlite3_step(s.set);
         sqlite3_reset(s.set);
         sqlite3_clear_bindings(s.set);
-        if (rc == SQLITE_DONE) return;
+        if (rc == SQLITE_DONE) {
+            s.dirty = true;
+            return;
+        }
         log("Settings: cannot write \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
         if (!recoverFrom(s, rc)) return;
     }
@@ -273,7 +282,10 @@ void SettingsStore::removeKey(const std::string& key) {
     int rc = sqlite3_step(s.del);
     sqlite3_reset(s.del);
     sqlite3_clear_bindings(s.del);
-    if (rc != SQLITE_DONE) log("Settings: cannot remove \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+    if (rc != SQLITE_DONE)
+        log("Settings: cannot remove \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+    else
+        s.dirty = true;
 }
 
 bool SettingsStore::flush() {
@@ -281,12 +293,17 @@ bool SettingsStore::flush() {
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     ready();
     if (!s.db || s.inMemory) return false;
-    int logFrames = 0, done = 0;
-    int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &done);
+    if (!s.dirty) return true;
+    int rc = execSimple(s.db, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK)
+        rc = execSimple(s.db, "INSERT INTO store_meta (k, v) VALUES ('flushes', 1) ON CONFLICT(k) DO UPDATE SET v = v + 1");
+    std::string err = rc == SQLITE_OK ? "" : sqlite3_errmsg(s.db);
+    execSimple(s.db, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) {
-        log("Settings: flush failed: %s", sqlite3_errmsg(s.db));
+        log("Settings: flush failed: %s", err.c_str());
         return false;
     }
+    s.dirty = false;
     return true;
 }
 
