@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Plays washing_playthrough.script with the desktop host headless, against
+the recording Java part, and checks that the screens and analytics events a
+real player produces arrive in order. Usage: run_playthrough.py HOST [OUTDIR]
+The screenshots stay in OUTDIR (default: a temporary folder)."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+EXPECTED = [
+    'AdsHandler.GAStartServices(',
+    'AdsHandler.GASendScreenMeasure("Home Screen")',
+    'AdsHandler.GASendEvent("UI Navigation", "Button Clicked", "Play Clicks")',
+    'AdsHandler.GASendScreenMeasure("Character Selection")',
+    'AdsHandler.GASendEvent("Character Selection", "Select Princess", "Princess 1")',
+    'AdsHandler.GASendScreenMeasure("Hair Wash Screen")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Shampoo Clicks")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Conditioner Clicks")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Hair Wash Next Button Clicks")',
+    'AdsHandler.GASendScreenMeasure("Hair Dry Screen")',
+]
+SHOTS = ['01-main-menu', '02-character-selection', '03-first-rinse', '04-shampoo-bottle',
+         '05-shampoo-foam', '06-rubbing', '07-second-rinse', '08-conditioner-bottle',
+         '09-conditioner', '10-washing-done', '11-drying']
+
+
+def main():
+    host = sys.argv[1]
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix='salon-e2e-')
+    os.makedirs(out, exist_ok=True)
+    record = os.path.join(out, 'java-calls.txt')
+    if os.path.exists(record):
+        os.remove(record)
+    cmd = [host, '--headless', '--size', '768x1024', '--writable-dir', os.path.join(out, 'save'),
+           '--java-record', record, '--script', os.path.join(here, 'washing_playthrough.script')]
+    run = subprocess.run(cmd, cwd=out, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
+    failures = []
+    if run.returncode != 0:
+        failures.append('host exit code %d' % run.returncode)
+    calls = open(record).read().splitlines() if os.path.exists(record) else []
+    analytics = [c for c in calls if re.match(r'AdsHandler\.GA', c)]
+    i = 0
+    for c in analytics:
+        if i < len(EXPECTED) and c.startswith(EXPECTED[i]):
+            i += 1
+    if i < len(EXPECTED):
+        failures.append('analytics out of order or missing from: %s' % EXPECTED[i])
+    for s in SHOTS:
+        if not os.path.isfile(os.path.join(out, s + '.png')):
+            failures.append('no screenshot ' + s)
+    if failures:
+        print('\n'.join(failures))
+        print('--- analytics received:\n' + '\n'.join(analytics))
+        print('--- host output (last 60 lines):\n' + '\n'.join(run.stdout.splitlines()[-60:]))
+        return 1
+    print('playthrough ok: %d analytics calls in order, %d screenshots in %s' % (len(EXPECTED), len(SHOTS), out))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
