@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 #include "backend/JvmHost.h"
@@ -37,13 +39,25 @@ void BM_TextResult(benchmark::State& state) {
 }
 BENCHMARK(BM_TextResult);
 
-double hostRunMs(const std::string& host, bool jvm) {
+struct Run { double wallMs, cpuMs; };
+
+double childCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall time, and CPU time (all threads, user and system), which a loaded
+// machine disturbs less.
+Run hostRun(const std::string& host, bool jvm) {
     std::string cmd = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy JAVA_TOOL_OPTIONS= '" + host +
                       "' --headless --frames 1 " + (jvm ? "" : "--no-jvm ") + ">/dev/null 2>&1";
+    double c0 = childCpuMs();
     auto t0 = std::chrono::steady_clock::now();
     int rc = std::system(cmd.c_str());
     auto t1 = std::chrono::steady_clock::now();
-    return rc == 0 ? std::chrono::duration<double, std::milli>(t1 - t0).count() : -1;
+    if (rc != 0) return {-1, -1};
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), childCpuMs() - c0};
 }
 
 double median(std::vector<double> v) {
@@ -56,15 +70,19 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     eng::desktop::JvmOptions o;
     o.extraOptions.push_back("-Dsalon.log=false");
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
     auto t0 = std::chrono::steady_clock::now();
     bool started = eng::desktop::startJvm(o);
     auto t1 = std::chrono::steady_clock::now();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
     if (!started) {
         std::fprintf(stderr, "bridge_bench: no JVM\n");
         return 1;
     }
-    std::printf("JVM start-up in process (create the VM, boot the Java part, load the library): %.1f ms\n",
-                std::chrono::duration<double, std::milli>(t1 - t0).count());
+    std::printf("JVM start-up in process (create the VM, boot the Java part, load the library): %.1f ms "
+                "(CPU %.1f ms)\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
     std::fflush(stdout);
 
     benchmark::Initialize(&argc, argv);
@@ -72,14 +90,18 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
 #ifdef SALON_HOST_BINARY
-    std::vector<double> with, without;
-    for (int i = 0; i < 5; ++i) {
-        with.push_back(hostRunMs(SALON_HOST_BINARY, true));
-        without.push_back(hostRunMs(SALON_HOST_BINARY, false));
+    std::vector<double> with, without, withCpu, withoutCpu;
+    for (int i = 0; i < 7; ++i) {
+        Run a = hostRun(SALON_HOST_BINARY, true), b = hostRun(SALON_HOST_BINARY, false);
+        with.push_back(a.wallMs);
+        withCpu.push_back(a.cpuMs);
+        without.push_back(b.wallMs);
+        withoutCpu.push_back(b.cpuMs);
     }
-    double w = median(with), wo = median(without);
-    std::printf("host start-up to one headless frame and exit, median of 5: with the JVM %.1f ms, without %.1f ms, "
-                "the JVM's share %.1f ms\n", w, wo, w - wo);
+    double w = median(with), wo = median(without), wc = median(withCpu), woc = median(withoutCpu);
+    std::printf("host start-up to one headless frame and exit, median of 7: with the JVM %.1f ms (CPU %.1f ms), "
+                "without %.1f ms (CPU %.1f ms); the JVM's share %.1f ms (CPU %.1f ms)\n",
+                w, wc, wo, woc, w - wo, wc - woc);
 #endif
     return 0;
 }
