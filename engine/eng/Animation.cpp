@@ -58,6 +58,7 @@ void Animate::update(float t) {
     if (frames.empty()) return;
     size_t n = frames.size();
     size_t units = n * std::max(1u, animation_->getLoops());
+    t = std::clamp(t, 0.0f, 1.0f);  // eases may overshoot either end
     // Frame k shows from k*delay on; the last unit holds to the end.
     size_t unit = std::min(units - 1, static_cast<size_t>(std::floor(t * static_cast<float>(units) + 1e-4f)));
     int frame = static_cast<int>(unit % n);
