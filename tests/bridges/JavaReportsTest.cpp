@@ -145,3 +145,12 @@ TEST_F(JavaTest, AnotherThreadIsAttachedAndLetGo) {
     eng::desktop::stopJvm();  // hangs if the worker were still attached
     EXPECT_FALSE(eng::desktop::jvmRunning());
 }
+
+TEST_F(JavaTest, AJavaMethodThatThrowsGivesTheDefaultAndDisturbsNoLaterCall) {
+    ASSERT_TRUE(startJava("", salon_test::testJar("bridges-probe.jar")));
+    EXPECT_FALSE(bridge::callBool(kProbe, "failing", "(Ljava/lang/String;)Z", "x"));
+    EXPECT_FALSE(eng::Java::getEnv()->ExceptionCheck());
+    EXPECT_TRUE(logged("Java: cleared exception java.lang.IllegalStateException"));
+    GoogleAnalyticsX::GA_sendScreenMeasurement("After");
+    EXPECT_EQ(java.calls(), std::vector<std::string>{R"(AdsHandler.GASendScreenMeasure("After"))"});
+}

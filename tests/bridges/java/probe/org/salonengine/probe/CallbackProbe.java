@@ -22,6 +22,11 @@ public final class CallbackProbe {
     }
     public static void cloudDataReceived(int status, String data) { GameCenter.cloudDataReceived(status, data); }
 
+    // A Java part that throws from a bridged method.
+    public static boolean failing(String text) {
+        throw new IllegalStateException("probe: " + text);
+    }
+
     // Many string callbacks in one native frame of Java: a callback that
     // kept a reference or pinned characters would show in the checks.
     public static void repeatStringCallbacks(int times) {
