@@ -117,8 +117,8 @@ def eyes_open(d, p):
         clip = d.clip(ellipse(cx, 4, rx, ry))
         out += g(circle(cx + s * 2, 12, rx * 0.86, fill=iris) + circle(cx + s * 2, 14, rx * 0.4, fill="#1d1020") +
                  ellipse(cx, -ry * 0.72, rx * 1.2, ry * 0.4, fill="#000", opacity=0.12), clip_path=clip)
-        out += circle(cx - s * 6 - 6, -8, rx * 0.28, fill="#fff")
-        out += circle(cx + s * 10, 26, rx * 0.13, fill="#fff", opacity=0.9)
+        out += circle(cx - s * 0.05 * U - 6, -8, rx * 0.28, fill="#fff")
+        out += circle(cx + s * 0.08 * U, 0.2 * U, rx * 0.13, fill="#fff", opacity=0.9)
         # Upper lid line with lashes at the outer corner.
         out += path(smooth_open([(cx - s * rx * 1.05, 6), (cx - s * rx * 0.5, -ry * 0.95), (cx + s * rx * 0.3, -ry * 1.02),
                                  (cx + s * rx * 1.08, -ry * 0.2)]), fill="none", stroke=ol, stroke_width=9,

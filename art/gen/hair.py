@@ -56,7 +56,7 @@ def grow(root, direction, length, n=14, bend=0.0, grav=0.35, wind=(0.0, 0.0), wa
     return pts
 
 
-def outline(pts, w0, w1=3.0, bulge=0.25, root_round=True):
+def outline(pts, w0, w1=3.0, bulge=0.25, root_round=True, taper_root=False):
     n = len(pts) - 1
     left, right = [], []
     for i, (px, py) in enumerate(pts):
@@ -67,6 +67,8 @@ def outline(pts, w0, w1=3.0, bulge=0.25, root_round=True):
         m = math.hypot(tx, ty) or 1
         nx, ny = -ty / m, tx / m
         w = w0 * (1 - t ** 1.7) * (1 + bulge * math.sin(math.pi * t)) + w1 * t
+        if taper_root:
+            w *= min(1.0, 0.3 + 0.7 * t / 0.22)
         left.append((px + nx * w / 2, py + ny * w / 2))
         right.append((px - nx * w / 2, py - ny * w / 2))
     tip = pts[-1]
@@ -77,7 +79,7 @@ def outline(pts, w0, w1=3.0, bulge=0.25, root_round=True):
     return smooth_closed(ring, 0.9)
 
 
-def lock(root, direction, length, w0, layer="front", w1=3.0, **kw):
+def lock(root, direction, length, w0, layer="front", w1=3.0, taper_root=False, **kw):
     pts = grow(root, direction, length, **kw)
     n = len(pts) - 1
     strands = []
@@ -96,7 +98,7 @@ def lock(root, direction, length, w0, layer="front", w1=3.0, **kw):
             strands.append(s)
     k = max(2, int(n * 0.45))
     lights = [pts[1:k]] if k > 2 else []
-    return Shape(outline(pts, w0, w1), layer, strands, lights)
+    return Shape(outline(pts, w0, w1, taper_root=taper_root), layer, strands, lights)
 
 
 def skull_point(angle_deg, r_scale=1.0, cy=None):
@@ -160,12 +162,17 @@ def side_locks(length, side=(-1, 1), wave=0.0, freq=1.2, wind=(0, 0), phase=0.0,
                rng=None, jitter=0.0, spread=0.0, layer="front"):
     out = []
     for s in side:
+        # Wind that would blow this side's locks across the face lifts them
+        # outwards instead, so the eyes and mouth stay clear.
+        wx, wy = wind
+        if wx * s < 0:
+            wx, wy = -wx * 0.25, wy - abs(wx) * 0.55
         for k, (dx, w, lf) in enumerate([(0.0, 1.0, 1.0), (0.16, 0.8, 0.86), (-0.12, 0.75, 0.92)]):
             root = (s * (1.12 + dx) * U, -0.62 * U + k * 0.08 * U)
             ang = 90 - s * (4 + spread * 20) + s * k * 3
             out.append(lock(root, ang, length * lf * U, width * w * U, layer, n=14, bend=-s * 6,
-                            grav=0.2, wind=wind, wave=wave, freq=freq, phase=phase + k + (s > 0),
-                            jitter=jitter, rng=rng))
+                            grav=0.2, wind=(wx, wy), wave=wave, freq=freq, phase=phase + k + (s > 0),
+                            jitter=jitter * 0.4, rng=rng, taper_root=True))
     return out
 
 
@@ -317,7 +324,14 @@ def tousled():
 
 
 def straight():
-    return salon_hair(2.0, seed="straight")
+    """Combed hair: the same cut, smooth tips and a sleek shine band."""
+    shapes = salon_hair(2.0, seed="straight")
+    for s in shapes:
+        if s.layer == "front" and s.strands and len(s.strands[0]) > 6:
+            s.lights.append(s.strands[0][2:6])
+    capshape = next(s for s in shapes if s.d and s.lights and s.layer == "front" and len(s.strands) == 6)
+    capshape.lights.append([(-1.05 * U, -0.75 * U), (-0.4 * U, -1.18 * U), (0.4 * U, -1.2 * U), (1.05 * U, -0.78 * U)])
+    return shapes
 
 
 WIND = {"down": (0.0, 0.55), "up": (0.0, -1.1), "left": (-0.95, -0.1), "right": (0.95, -0.1)}
@@ -336,7 +350,8 @@ def cut_piece(region, length_name):
     lengths = {"1": 0, "2": 1, "3": 2}[length_name]
     if region == "up":
         backl = [1.35, 0.85, 0.25][lengths]
-        shapes = back_hair(backl, 1.4, wave=4, count=9) if backl > 0.3 else []
+        # Narrow enough to stay inside the piece's window at every length.
+        shapes = back_hair(backl, 1.0, wave=4, count=8, wfac=0.5) if backl > 0.3 else []
         shapes += [cap(0.9)]
         shapes += bangs("side", [0.45, 0.25, 0.0][lengths])
         return shapes

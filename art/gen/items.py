@@ -119,24 +119,25 @@ def necklace(n):
     ol = darken(c, 0.45)
     out = ""
     if kind == "chain":
-        out += path(smooth_open(pts), fill="none", stroke=ol, stroke_width=8, stroke_linecap="round")
-        out += path(smooth_open(pts), fill="none", stroke=c, stroke_width=5, stroke_dasharray="7 3",
+        out += path(smooth_open(pts), fill="none", stroke=ol, stroke_width=11, stroke_linecap="round")
+        out += path(smooth_open(pts), fill="none", stroke=c, stroke_width=7, stroke_dasharray="8 3",
                     stroke_linecap="round")
     else:
         out += path(smooth_open(pts), fill="none", stroke=ol, stroke_width=2, opacity=0.6)
         step = 2 if kind in ("pearls", "beads") else 3
+        out += path(smooth_open(pts), fill="none", stroke=ol, stroke_width=3, opacity=0.8)
         for i in range(0, 31, step):
             x, y = pts[i]
             if kind == "pearls":
-                out += circle(x, y, 8, fill=d.rad([(0, "#ffffff"), (1, c)], 0.35, 0.35, 0.7), stroke=darken(c, 0.3),
-                              stroke_width=2)
+                out += circle(x, y, 10.5, fill=d.rad([(0, "#ffffff"), (1, c)], 0.35, 0.35, 0.7), stroke=darken(c, 0.35),
+                              stroke_width=2.5)
             elif kind == "beads":
-                out += circle(x, y, 8 if i % 4 else 10, fill=c if i % 4 else pendant, stroke=ol, stroke_width=2.5)
-                out += circle(x - 3, y - 3, 2.5, fill="#fff", opacity=0.8)
+                out += circle(x, y, 10 if i % 4 else 12.5, fill=c if i % 4 else pendant, stroke=ol, stroke_width=3)
+                out += circle(x - 3.5, y - 3.5, 3, fill="#fff", opacity=0.8)
             elif kind == "hearts":
-                out += path(heart(x, y, 8), fill=c, stroke=ol, stroke_width=2.5)
+                out += path(heart(x, y, 11), fill=c, stroke=ol, stroke_width=3)
             else:
-                out += path(rounded_star(x, y, 10, 5), fill=c, stroke=ol, stroke_width=2.5)
+                out += path(rounded_star(x, y, 13, 6.5), fill=c, stroke=ol, stroke_width=3)
     px, py = cx, bottom + 6
     if pendant:
         out += circle(px, py - 4, 5, fill="none", stroke=ol, stroke_width=3)
@@ -155,8 +156,8 @@ def color_swatch(n):
     d = Doc(w, h)
     c = rgb2hex(*COLORS[n - 1])
     out = circle(w / 2, h / 2, 58, fill="#ffffff", stroke=lighten(c, 0.3), stroke_width=5)
-    lk = hair.lock((w * 0.38, h * 0.12), 75, h * 0.82, 46, n=12, bend=-50, grav=0.0, wave=9, freq=1.2)
-    lk2 = hair.lock((w * 0.6, h * 0.14), 100, h * 0.75, 36, n=12, bend=40, grav=0.0, wave=7, freq=1.4, phase=1)
+    lk = hair.lock((w * 0.4, h * 0.2), 75, h * 0.68, 44, n=12, bend=-50, grav=0.0, wave=8, freq=1.2)
+    lk2 = hair.lock((w * 0.58, h * 0.22), 100, h * 0.62, 34, n=12, bend=40, grav=0.0, wave=6, freq=1.4, phase=1)
     out += hair.render(d, [lk2, lk], "color", c, back_mask=False)
     out += sparkle(w * 0.78, h * 0.25, 10)
     return d.render(out)

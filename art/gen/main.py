@@ -116,7 +116,7 @@ def pictures():
     # Daily bonus.
     add("DailyBonus/background.png", 600, 180, panels.hint_board)
     add("DailyBonus/Popup/background.png", 680, 560, panels.popup_background)
-    add("DailyBonus/Popup/okay.png", 210, 84, panels.okay_button)
+    add("DailyBonus/Popup/okay.png", 200, 68, panels.okay_button)
     add("DailyBonus/StatusBoard/background.png", 720, 560, panels.status_board)
     add("DailyBonus/StatusBoard/day_box.png", 120, 150, panels.day_box)
     add("DailyBonus/StatusBoard/box_last.png", 150, 180, lambda: panels.day_box(True))
@@ -229,9 +229,23 @@ def main():
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         shutil.copyfile(src, dst)
         manifest.append("font %s" % rel)
+    nums = lambda n: " ".join(str(i) for i in range(1, n + 1))
+    values = {
+        "GridItems/Hair/": nums(9), "GridItems/HairGrid/": nums(9), "GridItems/HairColorGrid/": nums(9),
+        "GridItems/Necklace/": nums(9), "GridItems/Crown/": nums(10),
+        "HairDryingScene/Dryer/": "up down left right",
+        "CuttingScene/Cutting/left/": nums(3), "CuttingScene/Cutting/up/": nums(3),
+        "CuttingScene/Cutting/right/": nums(3),
+        "HairWashingScene/character_": nums(3), "HairDryingScene/character_": nums(3),
+        "1_CharacterSelectionScene/char_": nums(3),
+        "CrossPromoX/Icon-": " ".join(g[0] for g in scenes.GAMES),
+    }
+    for k, v in values.items():
+        manifest.append("values %s %s" % (k, v))
     with open(os.path.join(ASSETS, "manifest.txt"), "w") as fh:
         fh.write("# Every file art/build.sh writes under assets/: kind, path, and for\n"
-                 "# pictures their size in pixels. Checked by tests/assets.\n")
+                 "# pictures their size in pixels; \"values\" lines give the values a\n"
+                 "# pattern (the text before its %s) takes. Checked by tests/assets.\n")
         fh.write("\n".join(sorted(manifest)) + "\n")
     print("assets: %d pictures, %d particle files, %d sounds, %d fonts in %.1fs" %
           (len(pics), len(particles.SYSTEMS), len(sounds.SOUNDS), len(FONTS), time.time() - t0))

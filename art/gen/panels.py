@@ -48,7 +48,7 @@ def popup_background():
 
 
 def okay_button():
-    return ui.pill(210, 84, MINT, "OK!", 36)
+    return ui.pill(200, 68, MINT, "OK!", 30)
 
 
 def status_board():
@@ -120,7 +120,7 @@ def gate_background():
     d = Doc(w, h)
     out = ui.board(d, 6, 6, w - 12, h - 12, SKY, "#f3fbff", r=48, sw=10)
     out += text(w * 0.62, 92, "Grown-ups only", 34, fill="#2f6f9c")
-    out += text(w / 2, h - 0.74 * h + 60, "Please solve this to go on:", 22, fill="#4f7fa8")
+    out += text(w * 0.62, 128, "Please solve this to go on:", 20, fill="#4f7fa8")
     return d.render(out)
 
 

@@ -37,7 +37,8 @@ def princess_wash(n):
     fr = rig.WASH
     d = Doc(fr["w"], fr["h"])
     p = face.PRINCESSES[n]
-    bottom = rig.sprite_bottom(fr)
+    ws = rig.WASH_SCALE
+    bottom = rig.sprite_bottom(fr) / ws
     out = hair.own_hair(d, p, back_only=True)
     out += face.body(d, p, bottom)
     # A salon towel around her shoulders keeps the dress dry.
@@ -50,7 +51,7 @@ def princess_wash(n):
         out += path(smooth_open([(k * 0.42 * U, 2.3 * U + abs(k) * -4), (k * 0.44 * U, bottom)]), fill="none",
                     stroke="#ffffff", stroke_width=5, opacity=0.45, stroke_linecap="round")
     out += hair.own_hair(d, p, front_only=True)
-    return wrap(d, frame_vb(fr), out)
+    return wrap(d, frame_vb(fr), g(out, transform="scale(%s)" % f(ws)))
 
 
 def eyes(n, closed=False):
@@ -58,13 +59,13 @@ def eyes(n, closed=False):
     d = Doc(w, h)
     p = face.PRINCESSES[n]
     body = face.eyes_closed(d, p) if closed else face.eyes_open(d, p)
-    return wrap(d, (-w / 2, -h / 2, w, h), body)
+    return wrap(d, (-w / 2, -h / 2, w, h), g(body, transform="scale(%s)" % f(rig.FEATURE_SCALE)))
 
 
 def lips(kind):
     w, h = rig.SIZES["lips"]
     d = Doc(w, h)
-    return wrap(d, (-w / 2, -h / 2, w, h), face.lips(kind))
+    return wrap(d, (-w / 2, -h / 2, w, h), g(face.lips(kind), transform="scale(%s)" % f(rig.FEATURE_SCALE)))
 
 
 def piece(anchor, shapes, mode="color", color=face.SALON_HAIR):
@@ -137,7 +138,7 @@ def card(n):
     out += path(arch, fill=d.lin([(0, lighten(c, 0.75)), (1, lighten(c, 0.35))], 0, 0, 0, 1),
                 stroke=outline_of(c), stroke_width=8)
     clip = d.clip(path(arch))
-    sc = 0.5
+    sc = 0.55
     inner = hair.own_hair(d, p, back_only=True)
     inner += face.body(d, p, 560)
     inner += g(face.eyes_open(d, p))

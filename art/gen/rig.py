@@ -8,11 +8,19 @@ space whose centre is exactly the point where the game puts that piece, so
 alignment holds by construction. Change a number here and every piece moves
 with it."""
 
-U = 133.0                       # eye line to mouth line, in design pixels
-
 # The princess sprites (design pixels) and where the game anchors children.
+# The salon princess is sized so that the drying scene's towel area (0.38 H
+# to 0.53 H of the screen) lies on her hair, not on her eyes; the washing
+# princess so that the foam area (0.48 H to 0.68 H) lies on hers.
 WASH = dict(w=600, h=665, eyes=(0.5, 0.56), lips=(0.51, 0.36))
-SALON = dict(w=600, h=530, eyes=(0.5, 0.674), lips=(0.505, 0.423))
+SALON = dict(w=600, h=480, eyes=(0.5, 0.674), lips=(0.505, 0.423))
+
+# Head-space unit: eye line to mouth line of the salon princess.
+U = (SALON["eyes"][1] - SALON["lips"][1]) * SALON["h"]
+# The washing princess's face is drawn this much larger; the shared eye and
+# lip pictures sit halfway between the two faces.
+WASH_SCALE = (WASH["eyes"][1] - WASH["lips"][1]) * WASH["h"] / U
+FEATURE_SCALE = WASH_SCALE ** 0.5
 
 # Children of the salon princess (fractions of w, h): (fx, fy).
 ANCHORS = {
@@ -29,16 +37,16 @@ ANCHORS = {
 
 # Piece sizes (design pixels).
 SIZES = {
-    "eyes": (330, 140),
-    "lips": (130, 80),
-    "dryer_hair": (600, 640),
-    "comb_hair": (600, 660),
-    "style_hair": (640, 720),
-    "cut_left": (260, 520),
-    "cut_up": (440, 460),
-    "cut_right": (260, 520),
-    "crown": (250, 170),
-    "necklace": (270, 130),
+    "eyes": (350, 150),
+    "lips": (136, 84),
+    "dryer_hair": (544, 580),
+    "comb_hair": (544, 600),
+    "style_hair": (580, 652),
+    "cut_left": (236, 472),
+    "cut_up": (400, 418),
+    "cut_right": (236, 472),
+    "crown": (226, 154),
+    "necklace": (246, 118),
 }
 
 # The mouth sits this far left of the lips picture's centre so that the two

@@ -30,8 +30,9 @@ def read(path):
 
 
 def sox(src, dst, *effects):
-    subprocess.run(["sox", src, "-b", "16", "-c", "1", "-e", "signed-integer", dst] + [str(e) for e in effects],
-                   check=True)
+    # Head-room first so filters and reverb never clip; loudness is set after.
+    subprocess.run(["sox", src, "-b", "16", "-c", "1", "-e", "signed-integer", dst, "gain", "-8"] +
+                   [str(e) for e in effects], check=True)
 
 
 def normalise(path, loop=False):
@@ -155,7 +156,7 @@ def shimmer(path):
     for k, nn in enumerate(["C6", "E6", "G6", "B6", "C7", "E7", "G7"]):
         add(buf, tone(hz(nn), 0.7, 0.12, (1.0, 0.2), decay=4.0), int(k * 0.07 * RATE))
     write(path, buf)
-    sox(path, path + ".tmp.wav", "reverb", 40, "fade", "t", 0.005, 1.3, 0.4)
+    sox(path, path + ".tmp.wav", "reverb", 40, "fade", "t", 0.005, "-0", 0.4)
     os.replace(path + ".tmp.wav", path)
     normalise(path)
 
@@ -166,7 +167,7 @@ def sparkle(path):
     for k in range(6):
         add(buf, tone(rng.uniform(2400, 4200), 0.25, 0.12, (1.0,), decay=14.0), int(k * 0.05 * RATE))
     write(path, buf)
-    sox(path, path + ".tmp.wav", "reverb", 25, "fade", "t", 0.003, 0.6, 0.2)
+    sox(path, path + ".tmp.wav", "reverb", 25, "fade", "t", 0.003, "-0", 0.2)
     os.replace(path + ".tmp.wav", path)
     normalise(path)
 
@@ -179,7 +180,7 @@ def shutter(path):
         add(buf, [rng.uniform(-1, 1) * amp * math.exp(-i / (n / 4.0)) for i in range(n)], int(at * RATE))
         add(buf, tone(1800, ln * 2, 0.25, (1.0,), decay=60), int(at * RATE))
     write(path, buf)
-    sox(path, path + ".tmp.wav", "bandpass", 2500, "1.2q", "fade", "t", 0.002, 0.32, 0.05)
+    sox(path, path + ".tmp.wav", "bandpass", 2500, "1.2q", "fade", "t", 0.002, "-0", 0.05)
     os.replace(path + ".tmp.wav", path)
     normalise(path)
 
@@ -211,7 +212,7 @@ def snip(path):
         add(buf, [rng.uniform(-1, 1) * math.exp(-i / 60.0) for i in range(n)], int(at * RATE))
         add(buf, tone(3300, 0.12, 0.25, (1.0, 0.3), decay=40), int(at * RATE))
     write(path, buf)
-    sox(path, path + ".tmp.wav", "highpass", 1500, "fade", "t", 0.002, 0.28, 0.08)
+    sox(path, path + ".tmp.wav", "highpass", 1500, "fade", "t", 0.002, "-0", 0.08)
     os.replace(path + ".tmp.wav", path)
     normalise(path)
 
@@ -221,7 +222,7 @@ def swish(path):
     n = int(0.45 * RATE)
     s = [rng.uniform(-1, 1) * math.sin(math.pi * i / n) ** 2 for i in range(n)]
     write(path, s)
-    sox(path, path + ".tmp.wav", "bandpass", 3000, "0.8q", "fade", "t", 0.01, 0.45, 0.1)
+    sox(path, path + ".tmp.wav", "bandpass", 3000, "0.8q", "fade", "t", 0.01, "-0", 0.1)
     os.replace(path + ".tmp.wav", path)
     normalise(path)
 
@@ -236,7 +237,7 @@ def shower(path):
         for i in range(400):
             s[at + i] += 0.3 * math.sin(2 * math.pi * (f0 + i * 3) * i / RATE) * math.exp(-i / 80.0)
     write(path, s)
-    sox(path, path + ".tmp.wav", "highpass", 400, "lowpass", 7000, "fade", "t", 0.3, 2.6, 0.6)
+    sox(path, path + ".tmp.wav", "highpass", 400, "lowpass", 7000, "fade", "t", 0.3, "-0", 0.6)
     os.replace(path + ".tmp.wav", path)
     normalise(path)
 

@@ -229,7 +229,7 @@ def bottle(kind):
         grp += path(heart(0, 14, 20), fill="#ff6fa8", stroke=outline_of("#ff6fa8"), stroke_width=3)
     grp += rect(-44, -40, 12, 90, 6, fill="#fff", opacity=0.55)
     # Tilted toward the hair so it reads as ready to pour.
-    return d.render(g(grp, transform="translate(%s,%s) rotate(-28)" % (f(w / 2 + 6), f(h / 2 + 8))))
+    return d.render(g(grp, transform="translate(%s,%s) rotate(-28) scale(0.86)" % (f(w / 2 + 4), f(h / 2 + 10))))
 
 
 def bubble_icon(cx, cy):

@@ -78,6 +78,36 @@ std::regex patternRegex(const std::string& s, bool tail = false) {
     return std::regex(r + "$");
 }
 
+// The manifest's "values PREFIX v1 v2 ..." lines: the values the art writes
+// for a pattern whose text before its one "%s" or "%d" is PREFIX.
+std::map<std::string, std::vector<std::string>>& patternValues() {
+    static std::map<std::string, std::vector<std::string>> values = [] {
+        std::map<std::string, std::vector<std::string>> v;
+        std::ifstream in(std::string(SALON_ASSET_ROOT) + "/manifest.txt");
+        std::string line, kind, prefix, value;
+        while (std::getline(in, line)) {
+            std::istringstream ls(line);
+            if (!(ls >> kind) || kind != "values" || !(ls >> prefix)) continue;
+            while (ls >> value) v[prefix].push_back(value);
+        }
+        return v;
+    }();
+    return values;
+}
+
+// A pattern with one placeholder expanded over the values the art writes for
+// it; empty if the pattern has no such list (or is no pattern).
+std::vector<std::string> expansions(std::string lit) {
+    if (lit.rfind("Images/", 0) == 0) lit = lit.substr(7);
+    size_t at = lit.find('%');
+    if (at == std::string::npos || at + 1 >= lit.size() || lit.find('%', at + 1) != std::string::npos) return {};
+    auto it = patternValues().find(lit.substr(0, at));
+    if (it == patternValues().end()) return {};
+    std::vector<std::string> out;
+    for (auto& v : it->second) out.push_back(lit.substr(0, at) + v + lit.substr(at + 2));
+    return out;
+}
+
 uint32_t le32(const std::string& b, size_t at) {
     return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
 }
@@ -126,29 +156,38 @@ TEST_F(Assets, ManifestListsEveryKind) {
 
 TEST_F(Assets, EveryPathTheCodeNamesExists) {
     fs::path classes = fs::path(SALON_SOURCE_DIR) / "jni" / "Classes";
-    std::set<std::string> listed;
-    for (auto& e : manifest) listed.insert(e.path);
+    fs::path root(SALON_ASSET_ROOT);
+    std::vector<std::string> onDisk;
+    for (auto& f : fs::recursive_directory_iterator(root))
+        if (f.is_regular_file()) onDisk.push_back(fs::relative(f.path(), root).generic_string());
+    auto exists = [&](const std::string& p) {
+        return p[0] != '/' && fs::exists(root / "Images" / p) || fs::exists(root / p);
+    };
     std::vector<std::string> missing;
-    size_t checked = 0;
     if (fs::exists(classes)) {
         for (auto& f : fs::recursive_directory_iterator(classes)) {
             auto ext = f.path().extension();
             if (!f.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             for (auto& lit : assetLiterals(readFile(f.path()))) {
-                ++checked;
                 std::string where = f.path().filename().string() + ": \"" + lit + "\"";
-                bool direct = !isPattern(lit) && lit[0] != '/' &&
-                              fs::exists(eng::Files::instance()->fullPathForFilename(lit));
-                if (direct) continue;
-                std::regex re = patternRegex(lit, isTail(lit));
-                bool any = false;
-                for (auto& p : listed) any = any || std::regex_match(p, re);
-                if (!any) missing.push_back(where + " matches nothing art/build.sh writes");
+                auto exp = expansions(lit);
+                if (!exp.empty()) {
+                    // Every value the art writes for this pattern must be there.
+                    for (auto& p : exp)
+                        if (!exists(p)) missing.push_back(where + " as " + p);
+                } else if (isPattern(lit) || isTail(lit)) {
+                    if (!isPattern(lit) && exists(lit)) continue;
+                    std::regex re = patternRegex(lit, isTail(lit));
+                    bool any = false;
+                    for (auto& p : onDisk) any = any || std::regex_match(p, re);
+                    if (!any) missing.push_back(where + " matches no file");
+                } else if (!exists(lit)) {
+                    missing.push_back(where);
+                }
             }
         }
     }
     for (auto& m : missing) ADD_FAILURE() << "missing asset " << m;
-    RecordProperty("literals_checked", int(checked));
 }
 
 // The scan itself: literals are found in code, patterns expand over the
@@ -173,6 +212,20 @@ TEST(AssetScan, FindsLiteralsAndExpandsPatterns) {
     EXPECT_FALSE(std::regex_match("Images/GridItems/HairXwhite.png", patternRegex("GridItems/Hair.png")));
     EXPECT_TRUE(std::regex_match("Images/HairDryingScene/Dryer/up/4.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
     EXPECT_FALSE(std::regex_match("Images/HairDryingScene/Dryer/up/x.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
+}
+
+TEST(AssetScan, PatternsExpandOverTheValuesTheArtWrites) {
+    auto hair = expansions("GridItems/Hair/%s/white.png");
+    ASSERT_EQ(hair.size(), 9u);
+    EXPECT_EQ(hair.front(), "GridItems/Hair/1/white.png");
+    EXPECT_EQ(hair.back(), "GridItems/Hair/9/white.png");
+    EXPECT_EQ(expansions("GridItems/Crown/%s.png").size(), 10u);
+    EXPECT_EQ(expansions("Images/CuttingScene/Cutting/up/%s.png").size(), 3u);
+    EXPECT_EQ(expansions("HairDryingScene/Dryer/%s/4.png"),
+              (std::vector<std::string>{"HairDryingScene/Dryer/up/4.png", "HairDryingScene/Dryer/down/4.png",
+                                        "HairDryingScene/Dryer/left/4.png", "HairDryingScene/Dryer/right/4.png"}));
+    EXPECT_TRUE(expansions("Nowhere/%s.png").empty());
+    EXPECT_TRUE(expansions("HairDryingScene/Dryer/down/1.png").empty());
 }
 
 TEST_F(Assets, PicturesDecodeAtTheirListedSize) {
