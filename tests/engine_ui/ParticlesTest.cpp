@@ -1,5 +1,6 @@
 // Particle systems and the property-list reader under them.
 #include <filesystem>
+#include <random>
 
 #include "eng/Plist.h"
 #include "UiTestUtil.h"
@@ -72,6 +73,41 @@ TEST(PlistTest, RejectsGarbageWithTheLine) {
         EXPECT_FALSE(plist::parse(c.doc, v, &err)) << c.what;
         EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
     }
+}
+
+// Damaged copies of a good file (bytes changed, cut short, spliced) must be
+// read or refused cleanly; run under the sanitizer build this is the
+// reader's fuzz pass. The seed is fixed, so every run sees the same inputs.
+TEST(PlistTest, DamagedInputIsReadOrRefusedCleanly) {
+    const std::string good = plistOf(R"(
+        <key>maxParticles</key><integer>10</integer>
+        <key>textureFileName</key><string>a &amp; b.png</string>
+        <key>list</key><array><real>1.5</real><true/><dict><key>x</key><false/></dict></array>
+        <!-- note -->)");
+    std::mt19937 gen(99);
+    const char alphabet[] = "<>/&;#x\"'!-?[]aZ0 \n\t";
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string doc = good;
+        int edits = 1 + int(gen() % 4);
+        for (int e = 0; e < edits; ++e) {
+            size_t at = gen() % doc.size();
+            switch (gen() % 4) {
+                case 0: doc[at] = alphabet[gen() % (sizeof(alphabet) - 1)]; break;
+                case 1: doc.resize(at); break;
+                case 2: doc.insert(at, doc.substr(gen() % doc.size(), gen() % 40)); break;
+                case 3: doc[at] = char(gen() % 256); break;
+            }
+            if (doc.empty()) doc = "<";
+        }
+        plist::Value v;
+        std::string err;
+        if (!plist::parse(doc, v, &err)) {
+            ++refused;
+            EXPECT_EQ(err.rfind("line ", 0), 0u) << err;
+        }
+    }
+    EXPECT_GT(refused, 1000);
 }
 
 class ParticlesTest : public salon_test::EngineTest {

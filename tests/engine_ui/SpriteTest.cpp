@@ -29,6 +29,7 @@ TEST_F(SpriteTest, ContentSizeFollowsTheContentScaleAtLoad) {
     EXPECT_EQ(s2->getContentSize(), Size(32, 16));
     EXPECT_EQ(s2->getTexture()->pixelsWide(), 64);
     EXPECT_EQ(Sprite::create(a)->getContentSize(), Size(64, 32)) << "cached with the scale it was loaded at";
+    Director::instance()->setContentScaleFactor(1);
 }
 
 TEST_F(SpriteTest, DrawsOneTintedQuadWithFlipsAndBlend) {

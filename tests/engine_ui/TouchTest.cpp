@@ -38,6 +38,12 @@ struct Standard : StandardTouchReceiver {
 
 class TouchTest : public salon_test::EngineTest {
 protected:
+    // the receivers here live on the stack: leave no trace for the next test
+    void TearDown() override {
+        d->removeAllReceivers();
+        d->setEnabled(true);
+        EngineTest::TearDown();
+    }
     TouchDispatcher* d = TouchDispatcher::instance();
     Journal j;
     void touch(Vec2 p = {10, 10}) {
