@@ -242,6 +242,15 @@ def main():
     }
     for k, v in values.items():
         manifest.append("values %s %s" % (k, v))
+    # The font licences ask for their notices and texts to travel with them.
+    with open(os.path.join(ASSETS, "Fonts", "LICENSES.txt"), "w") as fh:
+        for rel, (pkg, src) in FONTS.items():
+            fh.write("==== %s: from the Debian package %s ====\n\n" % (rel, pkg))
+            with open("/usr/share/doc/%s/copyright" % pkg) as cp:
+                fh.write(cp.read() + "\n")
+        fh.write("==== Apache License 2.0 (Roboto) ====\n\n")
+        with open("/usr/share/common-licenses/Apache-2.0") as cp:
+            fh.write(cp.read())
     with open(os.path.join(ASSETS, "manifest.txt"), "w") as fh:
         fh.write("# Every file art/build.sh writes under assets/: kind, path, and for\n"
                  "# pictures their size in pixels; \"values\" lines give the values a\n"
