@@ -166,18 +166,25 @@ void HairWashingScene::shampooCallback() {
 }
 
 void HairWashingScene::moveShampooBottle() {
-    shampooBottle->runAction(Sequence::create({
-        MoveTo::create(0.5f, Vec2(0.65f * W(), 0.83f * H())),
-        CallFunc::create([this] { startShampooParticle(); }),
+    pour(shampooBottle, Vec2(0.65f * W(), 0.83f * H()), Vec2(1.17f * W(), 0.87f * H()),
+         &HairWashingScene::startShampooParticle, &HairWashingScene::addShampooLayer);
+}
+
+// To the hair, the spill, 2.5 s later the layer, away, gone, touches on.
+void HairWashingScene::pour(eng::Ref<eng::Sprite>& bottle, Vec2 over, Vec2 away, void (HairWashingScene::*spill)(),
+                            void (HairWashingScene::*layer)()) {
+    bottle->runAction(Sequence::create({
+        MoveTo::create(0.5f, over),
+        CallFunc::create([this, spill] { (this->*spill)(); }),
         DelayTime::create(2.5f),
-        CallFunc::create([this] { addShampooLayer(); }),
-        MoveTo::create(0.5f, Vec2(1.17f * W(), 0.87f * H())),
+        CallFunc::create([this, layer] { (this->*layer)(); }),
+        MoveTo::create(0.5f, away),
         // Removal and the re-enable in one step: a removed node runs no
         // further steps of its own sequence.
-        CallFuncN::create([this](Node* bottle) {
-            Ref<Node> keep(bottle);
-            bottle->removeFromParent(true);
-            shampooBottle = nullptr;
+        CallFuncN::create([this, &bottle](Node* n) {
+            Ref<Node> keep(n);
+            n->removeFromParent(true);
+            bottle = nullptr;
             enableTouch();
         }),
     }));
@@ -208,17 +215,23 @@ void HairWashingScene::addBubble(Vec2 at, bool conditioner, float rotation, bool
     bubbles->addObject(b);
 }
 
+// Five bubbles on a rising diagonal from the area's corner; shampoo ones
+// turned at random, conditioner ones straight.
+void HairWashingScene::addStartingBubbles(bool conditioner, float designOffsetX) {
+    const Vec2 a = hairArea->getPosition();
+    for (int i = 0; i < 5; ++i) {
+        Vec2 at(a.x + i * GameManager::getWidthAdjustedPoint(20) + GameManager::getWidthAdjustedPoint(designOffsetX),
+                a.y + i * GameManager::getHeightAdjustedPoint(10) + GameManager::getHeightAdjustedPoint(30));
+        addBubble(at, conditioner, conditioner ? 0.0f : static_cast<float>(lrand48() % 360), true);
+    }
+}
+
 void HairWashingScene::addShampooLayer() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Shampoo Clicks");
     addProgressBar();
     bubbles = Array::create();
     makeHairArea();
-    const Vec2 a = hairArea->getPosition();
-    for (int i = 0; i < 5; ++i) {
-        Vec2 at(a.x + i * GameManager::getWidthAdjustedPoint(20) + GameManager::getWidthAdjustedPoint(25),
-                a.y + i * GameManager::getHeightAdjustedPoint(10) + GameManager::getHeightAdjustedPoint(30));
-        addBubble(at, false, static_cast<float>(lrand48() % 360), true);
-    }
+    addStartingBubbles(false, 25);
     hintArrow = Sprite::create("Images/CuttingScene/arrow_queu.png");
     hintArrow->setPosition(0.6f * W(), 0.5f * H());
     background->addChild(hintArrow, 200);
@@ -245,19 +258,8 @@ void HairWashingScene::conditionerCallback() {
 }
 
 void HairWashingScene::moveConditionerBottle() {
-    conditionerBottle->runAction(Sequence::create({
-        MoveTo::create(0.5f, Vec2(0.645f * W(), 0.8f * H())),
-        CallFunc::create([this] { startConditionerParticle(); }),
-        DelayTime::create(2.5f),
-        CallFunc::create([this] { addConditionerLayer(); }),
-        MoveTo::create(0.5f, Vec2(1.18f * W(), 0.86f * H())),
-        CallFuncN::create([this](Node* bottle) {
-            Ref<Node> keep(bottle);
-            bottle->removeFromParent(true);
-            conditionerBottle = nullptr;
-            enableTouch();
-        }),
-    }));
+    pour(conditionerBottle, Vec2(0.645f * W(), 0.8f * H()), Vec2(1.18f * W(), 0.86f * H()),
+         &HairWashingScene::startConditionerParticle, &HairWashingScene::addConditionerLayer);
 }
 
 void HairWashingScene::startConditionerParticle() {
@@ -268,12 +270,7 @@ void HairWashingScene::addConditionerLayer() {
     addProgressBar();
     makeHairArea();
     enableTouch();
-    const Vec2 a = hairArea->getPosition();
-    for (int i = 0; i < 5; ++i) {
-        Vec2 at(a.x + i * GameManager::getWidthAdjustedPoint(20) + GameManager::getWidthAdjustedPoint(70),
-                a.y + i * GameManager::getHeightAdjustedPoint(10) + GameManager::getHeightAdjustedPoint(30));
-        addBubble(at, true, 0, true);
-    }
+    addStartingBubbles(true, 70);
     if (hintArrow) {
         hintArrow->setVisible(true);
         hintArrow->runAction(ActionsManager::getRepeatingUpDownAction(

@@ -63,6 +63,9 @@ private:
     void burstStars();
     eng::ParticleSystem* startParticle(const char* file, eng::Node* parent, eng::Vec2 at, int z, float duration);
     void makeHairArea();
+    void addStartingBubbles(bool conditioner, float designOffsetX);
+    void pour(eng::Ref<eng::Sprite>& bottle, eng::Vec2 over, eng::Vec2 away, void (HairWashingScene::*spill)(),
+              void (HairWashingScene::*layer)());
     float W() const;
     float H() const;
 };
