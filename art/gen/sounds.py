@@ -30,6 +30,10 @@ def read(path):
 
 
 def sox(src, dst, *effects):
+    # "-0" stands for the end of the input (this sox wants the position).
+    with wave.open(src, "rb") as w:
+        length = w.getnframes() / float(w.getframerate())
+    effects = [("%.4f" % (math.floor(length * 10000) / 10000.0)) if e == "-0" else e for e in effects]
     # Head-room first so filters and reverb never clip; loudness is set after.
     subprocess.run(["sox", src, "-b", "16", "-c", "1", "-e", "signed-integer", dst, "gain", "-8"] +
                    [str(e) for e in effects], check=True)
@@ -37,17 +41,29 @@ def sox(src, dst, *effects):
 
 def normalise(path, loop=False):
     s, rate = read(path)
-    rms = math.sqrt(sum(v * v for v in s) / max(1, len(s))) or 1e-9
-    peak = max(abs(v) for v in s) or 1e-9
-    gain = 10 ** (TARGET_RMS_DB / 20) / rms
-    gain = min(gain, 10 ** (PEAK_DB / 20) / peak)
-    s = [v * gain for v in s]
     if not loop:
         # Fade the first and last 4 ms so no effect starts or stops on a click.
         n = int(rate * 0.004)
         for i in range(n):
             s[i] *= i / n
             s[-1 - i] *= i / n
+    rms = math.sqrt(sum(v * v for v in s) / max(1, len(s))) or 1e-9
+    peak = max(abs(v) for v in s) or 1e-9
+    target, ceiling = 10 ** (TARGET_RMS_DB / 20), 10 ** (PEAK_DB / 20)
+    if target / rms * peak > ceiling:
+        # Short, spiky sounds (snip, shutter) cannot reach the common loudness
+        # under the peak ceiling: round their peaks off softly until they do.
+        drive = 1.0
+        while drive < 40:
+            y = [math.tanh(drive * v / peak) for v in s]
+            yp = max(abs(v) for v in y)
+            yr = math.sqrt(sum(v * v for v in y) / len(y))
+            if yr / yp * ceiling >= target:
+                break
+            drive *= 1.25
+        s, rms, peak = y, yr, yp
+    gain = min(target / rms, ceiling / peak)
+    s = [v * gain for v in s]
     write(path, s, rate)
 
 
