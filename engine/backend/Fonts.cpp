@@ -91,9 +91,18 @@ void initFonts() {
     if (!TTF_WasInit() && TTF_Init() != 0) log("label: SDL_ttf cannot start: %s", TTF_GetError());
 }
 
+bool& fontconfigStarted() {
+    static bool started = false;
+    return started;
+}
+
 void closeFonts() {
     for (auto& [key, font] : fontCache()) TTF_CloseFont(font);
     fontCache().clear();
+    // fontconfig keeps its configuration until told otherwise; matches
+    // already made stay valid (they are file paths).
+    if (fontconfigStarted()) FcFini();
+    fontconfigStarted() = false;
 }
 
 TTF_Font* fontFor(const std::string& file, int size) {
@@ -116,7 +125,8 @@ std::string matchFontFamily(const std::string& family) {
     auto it = matched.find(family);
     if (it != matched.end()) return it->second;
     std::string file;
-    if (FcInit()) {
+    if (fontconfigStarted() || FcInit()) {
+        fontconfigStarted() = true;
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
         if (pat) {
             FcConfigSubstitute(nullptr, pat, FcMatchPattern);
