@@ -29,6 +29,20 @@ bool pngSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     return true;
 }
 
+// Every chunk must lie wholly inside the data, up to IEND: the decoder is
+// never handed a cut-off file to read past.
+bool pngComplete(const unsigned char* d, size_t n) {
+    size_t i = 8;
+    while (i + 12 <= n) {
+        uint32_t len = be32(d + i);
+        if (len > 0x7FFFFFFFu || len > n - i - 12) return false;
+        bool end = memcmp(d + i + 4, "IEND", 4) == 0;
+        i += 12 + len;
+        if (end) return true;
+    }
+    return false;
+}
+
 bool jpegSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     size_t i = 2;
     while (i + 1 < n) {
@@ -139,6 +153,10 @@ bool Image::initWithImageData(const unsigned char* data, size_t n) {
     }
     uint32_t w = 0, h = 0;
     bool sized = f == Format::Png ? pngSize(data, n, w, h) : f == Format::Jpeg ? jpegSize(data, n, w, h) : tiffSize(data, n, w, h);
+    if (sized && f == Format::Png && !pngComplete(data, n)) {
+        log("Image: truncated PNG data");
+        return false;
+    }
     if (!sized) {
         log("Image: damaged or truncated image header");
         return false;

@@ -217,15 +217,12 @@ TEST_F(ImageTest, GarbageTruncatedAndOversizedInputFailsCleanly) {
         EXPECT_EQ(img.getWidth(), 0);
         EXPECT_TRUE(img.rgba().empty());
     }
-    // Every cut of a PNG and a TIFF fails, except one that drops only the
-    // PNG's closing 12-byte IEND chunk: its pixels are all there.
+    // Every cut of a PNG and a TIFF fails; no prefix may crash.
     for (auto* whole : {&png, &tif}) {
-        size_t complete = whole == &png ? whole->size() - 12 : whole->size();
         for (size_t n = 0; n < whole->size(); ++n) {
             Image img;
             std::vector<unsigned char> part(whole->begin(), whole->begin() + static_cast<long>(n));
-            if (n < complete) EXPECT_FALSE(decode(part, img)) << "prefix of " << n << " of " << whole->size();
-            else if (decode(part, img)) EXPECT_EQ(img.rgba(), std::vector<uint8_t>(kPixels, kPixels + 24));
+            EXPECT_FALSE(decode(part, img)) << "prefix of " << n << " of " << whole->size();
         }
     }
     // A JPEG cut inside its compressed data may decode partly (the decoder
