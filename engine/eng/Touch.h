@@ -3,7 +3,9 @@
 // order (lower number first; menus at kMenuPriority), claim a touch by
 // returning true from onTouchBegan, and when they swallow, a claimed touch
 // reaches nobody after them. Standard receivers come after all targeted ones
-// and get the touches nobody swallowed.
+// and get the touches nobody swallowed. Among equal priorities the receiver
+// registered last is asked first: it usually belongs to what is drawn on top
+// (a layer registers before its children, a pop-up after the scene under it).
 #pragma once
 #include <vector>
 #include "eng/Types.h"
@@ -85,7 +87,8 @@ private:
 };
 
 // Device keys (back, menu) go to every keypad-enabled layer of the running
-// scene, in the order they were enabled.
+// scene, in the order they were enabled. While a scene transition runs, keys
+// are dropped, as touches are: both scenes are live then.
 class KeypadReceiver {
 public:
     virtual ~KeypadReceiver() = default;
