@@ -1,10 +1,9 @@
 #include "core/SceneTable.h"
-#include "core/DesignCheckScene.h"
+#include "menus/MainMenuScene.h"
 
 using namespace eng;
 
-// The menus bring the main menu; until then the design check stands in.
-Scene* SceneTable::firstScene() { return DesignCheckScene::scene(); }
+Scene* SceneTable::firstScene() { return MainMenuScene::scene(); }
 
 void SceneTable::fadeTo(Scene* next) {
     if (next) Director::instance()->replaceScene(FadeTransition::create(kDuration, next, Color3B::white()));

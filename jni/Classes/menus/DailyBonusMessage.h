@@ -1,0 +1,24 @@
+// The congratulation pop-up the main menu shows when the daily check has just
+// granted an item: the text and an okay button that shrinks it away.
+#pragma once
+#include "eng/Engine.h"
+
+class DailyBonusMessage : public eng::ColorLayer {
+public:
+    // onClose is called on owner (with no object) once the pop-up has shrunk.
+    static DailyBonusMessage* create(eng::Object* owner, const char* text, eng::Handler onClose);
+    static DailyBonusMessage* create();
+    static eng::Scene* scene();
+    bool init() override;
+    void setContent();
+
+    void destroySelf(eng::Object* sender);  // okay
+
+    eng::Object* owner = nullptr;  // not owned
+    eng::Handler onClose = nullptr;
+    eng::Ref<eng::String> message;
+    eng::Sprite* board = nullptr;
+    eng::Label* label = nullptr;
+    eng::Menu* menu = nullptr;
+    eng::MenuItem* okayButton = nullptr;
+};
