@@ -6,7 +6,7 @@
 #include "GameTestSupport.h"
 #include "catalogue/BaseItem.h"
 #include "core/AppDelegate.h"
-#include "core/DesignCheckScene.h"
+#include "menus/MainMenuScene.h"
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
@@ -61,7 +61,7 @@ TEST_F(StartupTest, LaunchConfiguresTheEngineAndStartsTheFirstSceneDirectly) {
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(dynamic_cast<TransitionScene*>(running), nullptr);
     ASSERT_EQ(running->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<DesignCheckScene*>(running->getChildren()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(running->getChildren()[0]), nullptr);
 }
 
 TEST_F(StartupTest, LaunchRegistersTheTwelveBonusItemsInDayOrder) {
