@@ -82,6 +82,8 @@ bool pathExists(const std::string& p) {
 // data directories should be.
 bool makeDirs(const std::string& dir) {
     if (dir.empty()) return false;
+    struct stat existing{};
+    if (stat(dir.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return true;
     std::string cur;
     size_t i = 0;
     if (dir[0] == '/') {

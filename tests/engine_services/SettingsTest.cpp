@@ -192,4 +192,16 @@ TEST_F(SettingsTest, SecondDamageInTheSameSecondKeepsBothCopies) {
     EXPECT_EQ(damagedFiles().size(), 2u);
 }
 
+TEST_F(SettingsTest, NoWritableDirectoryMeansDefaultsForThisRunAndAnHonestFlush) {
+    { std::ofstream(dir + "blocker") << "a file where the directory should be"; }
+    eng::Files::instance()->setWritablePath(dir + "blocker/sub");
+    auto* s = SettingsStore::instance();
+    EXPECT_EQ(s->getInteger("GameSessionCount", 3), 3);
+    s->setInteger("GameSessionCount", 4);
+    EXPECT_EQ(s->getInteger("GameSessionCount"), 4);  // kept for this run
+    EXPECT_FALSE(s->flush());
+    EXPECT_TRUE(logged("values will not be kept"));
+    EXPECT_EQ(slurp(dir + "blocker"), "a file where the directory should be");
+}
+
 }  // namespace
