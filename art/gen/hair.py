@@ -298,7 +298,7 @@ def rng_for(key):
 def salon_hair(length=1.9, wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="salon"):
     """The damp, neutral hair of drying, combing and cutting."""
     r = rng_for(seed)
-    shapes = back_hair(length + 0.1, 1.45, wave=wave, freq=1.0, wind=wind, phase=phase, rng=r, jitter=messy)
+    shapes = back_hair(length + 0.1, 1.45, wave=wave, freq=1.0, wind=wind, phase=phase, rng=r, jitter=messy * 0.4)
     shapes += side_locks(length + 0.5, wind=wind, phase=phase, wave=wave, rng=r, jitter=messy)
     shapes += [cap(0.9)]
     shapes += bangs("side", 0.4, rng=r, jitter=messy * 0.5)
@@ -308,18 +308,20 @@ def salon_hair(length=1.9, wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="sa
 def tousled():
     r = rng_for("tousled")
     shapes = salon_hair(1.7, messy=1.2, wave=9, seed="t1")
-    # Fly-away tufts all over the head.
-    for k in range(16):
-        a = 190 + k * 10 + r.uniform(-4, 4)
-        root = skull_point(a, 1.02)
-        direction = a + r.uniform(-50, 50)
-        shapes.append(lock(root, direction, r.uniform(0.35, 0.7) * U, 0.2 * U, "front", n=6,
-                           grav=0.0, bend=r.uniform(-60, 60)))
+    # Fly-away wisps all over the head: thin, curling, rooted under the cap.
+    for k in range(22):
+        a = 188 + k * 7.5 + r.uniform(-3, 3)
+        root = skull_point(a, 0.98)
+        direction = a + r.uniform(-35, 35)
+        shapes.append(lock(root, direction, r.uniform(0.3, 0.6) * U, 0.12 * U, "front", n=8,
+                           grav=0.0, bend=r.choice((-1, 1)) * r.uniform(60, 140), taper_root=True))
+        shapes[-1].lights = []
     for s in (-1, 1):
-        for k in range(4):
-            root = (s * 1.3 * U, (0.2 + k * 0.45) * U)
-            shapes.append(lock(root, 90 - s * r.uniform(30, 80), r.uniform(0.3, 0.55) * U, 0.18 * U, "front",
-                               n=6, grav=0.0, bend=r.uniform(-50, 50)))
+        for k in range(5):
+            root = (s * 1.25 * U, (0.0 + k * 0.4) * U)
+            shapes.append(lock(root, 90 - s * r.uniform(40, 80), r.uniform(0.3, 0.5) * U, 0.11 * U, "front",
+                               n=8, grav=0.0, bend=s * r.uniform(60, 130), taper_root=True))
+            shapes[-1].lights = []
     return shapes
 
 

@@ -8,11 +8,11 @@ BASE = dict(positionType="free", blendAdditive=False)
 SYSTEMS = {
     # The shower nozzle sprays down and to the right onto the hair.
     "Particles/shower_particle.plist": dict(
-        textureFileName="drop.png", maxParticles=220, emissionRate=140, duration=-1,
-        life=0.85, lifeVariance=0.2, angle=-66, angleVariance=14, speed=330, speedVariance=70,
-        gravityX=0, gravityY=-420, sourcePositionVarianceX=10, sourcePositionVarianceY=10,
-        startSize=24, startSizeVariance=8, endSize=12, endSizeVariance=4,
-        startColor=(0.85, 0.95, 1.0, 0.95), endColor=(0.7, 0.9, 1.0, 0.0)),
+        textureFileName="drop.png", maxParticles=300, emissionRate=220, duration=-1,
+        life=0.85, lifeVariance=0.2, angle=-66, angleVariance=16, speed=330, speedVariance=70,
+        gravityX=0, gravityY=-420, sourcePositionVarianceX=14, sourcePositionVarianceY=10,
+        startSize=34, startSizeVariance=10, endSize=18, endSizeVariance=6,
+        startColor=(0.55, 0.82, 1.0, 1.0), endColor=(0.75, 0.9, 1.0, 0.1)),
     "Particles/ShampooSpill.plist": dict(
         textureFileName="bubble.png", maxParticles=120, emissionRate=70, duration=-1,
         life=0.8, lifeVariance=0.2, angle=-90, angleVariance=12, speed=110, speedVariance=40,
@@ -85,7 +85,8 @@ def plist(cfg):
 
 def tex_drop():
     d = Doc(32, 32)
-    return d.render(circle(16, 16, 14, fill=d.rad([(0, "#ffffff"), (0.6, "#e6f6ff", 0.9), (1, "#bfe6ff", 0)])))
+    return d.render(circle(16, 16, 14, fill=d.rad([(0, "#ffffff"), (0.55, "#ffffff", 0.95), (1, "#ffffff", 0)])) +
+                    circle(12, 11, 4, fill="#ffffff"))
 
 
 def tex_bubble():

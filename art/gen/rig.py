@@ -39,8 +39,8 @@ ANCHORS = {
 SIZES = {
     "eyes": (350, 150),
     "lips": (136, 84),
-    "dryer_hair": (544, 580),
-    "comb_hair": (544, 600),
+    "dryer_hair": (620, 600),
+    "comb_hair": (620, 620),
     "style_hair": (580, 652),
     "cut_left": (236, 472),
     "cut_up": (400, 418),

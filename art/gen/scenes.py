@@ -309,13 +309,19 @@ def house_interstitial():
     out = rect(0, 0, w, h, 40, fill=d.lin([(0, "#ffc7e6"), (1, "#b89cff")], 0, 0, 0, 1), stroke="#ffffff", stroke_width=8)
     out += sparkles(rng, w, h, 20)
     out += text(w / 2, 120, "Play more with", 44, fill="#ffffff", stroke=BERRY, sw=8)
-    out += g(brand_logo(d, 0, 0, 1.1, "veltoapps"), transform="translate(%s,330)" % f(w / 2))
-    out += text(w / 2, 540, "Velto Apps", 64, fill="#ffffff", stroke="#5a3fb0", sw=10)
-    out += text(w / 2, 610, "Cupcakes, ponies, mermaids and more!", 24, fill="#5a2f6b")
+    out += g(brand_logo(d, 0, 0, 1.0, "veltoapps"), transform="translate(%s,300)" % f(w / 2))
+    out += text(w / 2, 490, "Velto Apps", 64, fill="#ffffff", stroke="#5a3fb0", sw=10)
+    out += text(w / 2, 545, "Cupcakes, ponies, mermaids and more!", 24, fill="#5a2f6b")
+    for i, code in enumerate(["CB", "UD", "MP", "FG"]):
+        out += embed_icon(code, 100 + i * 120, 690, 100)
     return d.render(out)
 
 
 # ---- icons -----------------------------------------------------------------
+
+def embed_icon(code, x, y, size):
+    return ui.embed(icon(code, 80), x, y, size, size, "e%s" % code)
+
 
 GAMES = [
     # code, name, colours, motif

@@ -377,8 +377,8 @@ def next_character():
 
 def store_badge():
     d = Doc(200, 64)
-    out = rect(3, 3, 194, 58, 16, fill="#2b2140", stroke="#ffffff", stroke_width=3)
-    out += play_triangle(36, 32, 30, fill=MINT, ol="#ffffff")
+    out = rect(3, 3, 194, 58, 16, fill="#5a3fb0", stroke="#ffffff", stroke_width=3)
+    out += path(heart(36, 30, 17), fill=PINK, stroke="#ffffff", stroke_width=3)
     out += text(118, 27, "GET IT", 14, fill="#d8d0ee")
     out += text(118, 50, "NOW!", 24, fill="#ffffff")
     return d.render(out)
