@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -163,12 +164,31 @@ void workerMain() {
     if (curl) curl_easy_cleanup(curl);
 }
 
+// Stops and joins the workers; a transfer in progress is abandoned at its
+// next progress call (within about a second).
+void stopWorkers() {
+    ClientState& s = cs();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.stopping = true;
+    }
+    s.wake.notify_all();
+    for (auto& t : s.workers) t.join();
+    s.workers.clear();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.jobs.clear();
+    s.done.clear();
+}
+
 void startWorkers() {
     ClientState& s = cs();
     if (!s.workers.empty()) return;
     static std::once_flag once;
     std::call_once(once, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
+        // No worker may still be inside libcurl while the process tears its
+        // libraries down.
+        atexit(stopWorkers);
         const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
         if (!(v->features & CURL_VERSION_ASYNCHDNS))
             log("HttpClient: this libcurl resolves names synchronously; a slow name server can hold up other requests");
@@ -256,18 +276,7 @@ size_t HttpClient::finishedCount() const {
 
 void HttpClient::shutdown() {
     ClientState& s = cs();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.stopping = true;
-    }
-    s.wake.notify_all();
-    for (auto& t : s.workers) t.join();
-    s.workers.clear();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.jobs.clear();
-        s.done.clear();
-    }
+    stopWorkers();
     s.inFlight.clear();
     s.stopping = false;
 }

@@ -165,15 +165,19 @@ TEST_F(HttpTest, OutcomesOfAnswersGoodBadAndHostile) {
         EXPECT_EQ(seen[i].tag, "case" + std::to_string(i));
         EXPECT_EQ(seen[i].succeed, c.succeed);
         EXPECT_EQ(seen[i].code, c.code);
-        if (c.bodyHas.empty())
+        if (c.bodyHas.empty()) {
             EXPECT_EQ(seen[i].body.size(), 0u);
-        else
+        } else {
             EXPECT_NE(seen[i].body.find(c.bodyHas), std::string::npos);
-        if (c.bodySize) EXPECT_EQ(seen[i].body.size(), c.bodySize);
-        if (c.errorHas.empty())
+        }
+        if (c.bodySize) {
+            EXPECT_EQ(seen[i].body.size(), c.bodySize);
+        }
+        if (c.errorHas.empty()) {
             EXPECT_EQ(seen[i].error, "");
-        else
+        } else {
             EXPECT_NE(seen[i].error.find(c.errorHas), std::string::npos) << seen[i].error;
+        }
     }
     // The loop was cut off after the allowed hops.
     EXPECT_EQ(server.hits("/loop"), static_cast<size_t>(HttpClient::kMaxRedirects) + 1);

@@ -230,8 +230,11 @@ TEST_F(ImageTest, GarbageTruncatedAndOversizedInputFailsCleanly) {
     for (size_t n = 0; n < jpg.size(); ++n) {
         Image img;
         std::vector<unsigned char> part(jpg.begin(), jpg.begin() + static_cast<long>(n));
-        if (decode(part, img)) EXPECT_EQ(img.rgba().size(), 16u * 8 * 4);
-        else EXPECT_TRUE(img.rgba().empty());
+        if (decode(part, img)) {
+            EXPECT_EQ(img.rgba().size(), 16u * 8 * 4);
+        } else {
+            EXPECT_TRUE(img.rgba().empty());
+        }
     }
     EXPECT_FALSE(Image().initWithImageFile(dir + "missing.png"));
     EXPECT_FALSE(Image().initWithRGBA(0, 5, kPixels));
