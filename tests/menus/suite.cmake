@@ -1,0 +1,2 @@
+# The menu tests record what the desktop Java part receives.
+add_dependencies(test_menus salon_java)
