@@ -53,7 +53,7 @@ struct Headless {
     }
 };
 
-void BM_EngineFrame(benchmark::State& state) {
+void engineFrame(benchmark::State& state, float rotation, Color3B tint) {
     Headless h;
     int n = int(state.range(0));
     Ref<Texture> tex(spriteTexture());
@@ -61,6 +61,8 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         Sprite* s = Sprite::createWithTexture(tex);
         s->setPosition(spot(i));
+        s->setRotation(rotation);
+        s->setColor(tint);
         scene->addChild(s);
     }
     Director::instance()->runWithScene(scene);
@@ -70,6 +72,11 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r->drawCalls;
     state.counters["triangles"] = r->trianglesDrawn;
 }
+
+void BM_EngineFrame(benchmark::State& state) { engineFrame(state, 0, Color3B::white()); }
+// Turned sprites: untinted ones become rotated copies, tinted ones triangles.
+void BM_EngineRotatedFrame(benchmark::State& state) { engineFrame(state, 30, Color3B::white()); }
+void BM_EngineRotatedTintedFrame(benchmark::State& state) { engineFrame(state, 30, Color3B(255, 200, 200)); }
 
 // Raw SDL the fast way for upright sprites: one rectangle copy each.
 void BM_RawSdlFrame(benchmark::State& state) {
@@ -125,6 +132,8 @@ void BM_RawSdlGeometryFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineRotatedFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineRotatedTintedFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSdlFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSdlGeometryFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

@@ -312,17 +312,35 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
 }
 
 // SDL's software renderer rasterises every geometry triangle (about six
-// times the cost of a copy for a 64 x 64 sprite), so upright quads whose
-// texture rectangle is upright too go through a rectangle copy. SDL clips
-// copies safely itself, against the clip rectangle set from our stack.
+// times the cost of a copy for a 64 x 64 sprite, and three times that of a
+// rotated copy), so quads that are a rectangle of the texture, placed
+// upright or turned, go through a rectangle copy. SDL clips copies safely
+// itself, against the clip rectangle set from our stack.
 bool SdlRenderer::copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend) {
-    if (!(v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x)) return false;
+    // The texture rectangle must be upright: edge 0-1 runs along u, 0-3 along v.
     if (!(v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[3].u && v[1].u == v[2].u)) return false;
     const Color4B c = v[0].color;
     if (!(v[1].color == c && v[2].color == c && v[3].color == c)) return false;
-    float w = std::fabs(v[1].x - v[0].x), h = std::fabs(v[3].y - v[0].y);
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+    // SDL's tinted rotation is slower than its triangles.
+    if (!upright && !(c == Color4B(255, 255, 255, 255))) return false;
+
+    // Corners in SDL's space (y down).
+    const float H = float(h_);
+    const float p0x = v[0].x, p0y = H - v[0].y, p2x = v[2].x, p2y = H - v[2].y;
+    const float e1x = v[1].x - v[0].x, e1y = -(v[1].y - v[0].y);
+    const float e2x = v[3].x - v[0].x, e2y = -(v[3].y - v[0].y);
+    const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
+    if (!(l1 > 0 && l2 > 0) || c.a == 0) return true;  // nothing to draw
+    if (!upright) {
+        // A true rectangle (no shear), and not so large that SDL's rotation
+        // buffer would dwarf the target.
+        if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * l1 * l2) return false;
+        if (std::hypot(p0x + e1x + e2x - p2x, p0y + e1y + e2y - p2y) > 0.05f) return false;
+        if (l1 * l2 > 4.0f * float(w_) * float(h_)) return false;
+    }
     int tw = 0, th = 0;
-    if (w <= 0 || h <= 0 || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return true;  // nothing to draw
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return true;
     float u0 = std::min(v[0].u, v[1].u), u1 = std::max(v[0].u, v[1].u);
     float t0 = std::min(v[0].v, v[3].v), t1 = std::max(v[0].v, v[3].v);
     SDL_Rect src;
@@ -331,20 +349,30 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend) {
     src.w = int(std::lround(u1 * tw)) - src.x;
     src.h = int(std::lround(t1 * th)) - src.y;
     if (src.w <= 0 || src.h <= 0) return true;
-    if (c.a == 0) return true;
+
+    // Directions in which u and v grow on screen; an unflipped picture has
+    // v a quarter turn clockwise from u (y down).
+    const float su = v[1].u > v[0].u ? 1.0f : -1.0f, sv = v[3].v > v[0].v ? 1.0f : -1.0f;
+    const float dux = e1x * su, duy = e1y * su, dvx = e2x * sv, dvy = e2y * sv;
     int flip = SDL_FLIP_NONE;
-    if ((v[1].x - v[0].x) * (v[1].u - v[0].u) < 0) flip |= SDL_FLIP_HORIZONTAL;
-    // y grows up and v grows down, so an upright picture has them opposed.
-    if ((v[3].y - v[0].y) * (v[3].v - v[0].v) > 0) flip |= SDL_FLIP_VERTICAL;
-    SDL_FRect dst{std::min(v[0].x, v[1].x), float(h_) - std::max(v[0].y, v[3].y), w, h};
+    double angle = 0;
+    if (upright) {
+        if (dux < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (dvy < 0) flip |= SDL_FLIP_VERTICAL;
+    } else {
+        angle = std::atan2(double(duy), double(dux)) * 180.0 / M_PI;
+        if (dux * dvy - duy * dvx < 0) flip = SDL_FLIP_VERTICAL;
+    }
+    const float cx = (p0x + p2x) / 2, cy = (p0y + p2y) / 2;
+    SDL_FRect dst{cx - l1 / 2, cy - l2 / 2, l1, l2};
     flush();
     SDL_SetTextureBlendMode(tex, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    if (flip == SDL_FLIP_NONE)
+    if (flip == SDL_FLIP_NONE && angle == 0)
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     ++drawCalls;
     trianglesDrawn += 2;
     return true;

@@ -56,10 +56,12 @@ TEST_F(RendererTest, RotatedQuadLargerThanTargetDrawsWithoutCrashing) {
         {0.6f, 2.2f, {384, 512}, true},     {3.0f, 2.2f, {384, 512}, true},
         {0.05f, 1.704f, {19, 119}, false},  {-0.1928f, 1.308f, {137, 264}, false},
     };
-    for (const Case& c : cases) {
+    // Untinted quads may go through SDL's rotated copy; tinted ones are
+    // triangles, clipped by the engine.
+    for (const Case& c : cases) for (uint8_t tint : {255, 128}) {
         r->beginFrame({0, 0, 0, 255});
         Vertex v[4];
-        quadAround(v, c.centre, 768, 1024, c.rad, c.scale);
+        quadAround(v, c.centre, 768, 1024, c.rad, c.scale, {tint, 255, 255, 255});
         r->drawQuad(t, v);
         r->endFrame();
         auto px = r->readPixels();
@@ -68,7 +70,7 @@ TEST_F(RendererTest, RotatedQuadLargerThanTargetDrawsWithoutCrashing) {
         if (c.coversTarget) inside.insert(inside.end(), {{0, 0}, {767, 0}, {0, 1023}, {767, 1023}});
         for (auto [x, y] : inside) {
             Px p = pixel(px, 768, x, y);
-            EXPECT_EQ(p.r, 20) << c.rad << " at " << x << "," << y;
+            EXPECT_NEAR(p.r, 20 * tint / 255, 1) << c.rad << " at " << x << "," << y;
             EXPECT_EQ(p.g, 200);
             EXPECT_EQ(p.b, 40);
         }
@@ -176,7 +178,7 @@ TEST_F(RendererTest, BatchesRunsOfOneTextureAndBlend) {
     Vertex v[4];
     r->beginFrame({0, 0, 0, 255});
     for (int i = 0; i < 50; ++i) {
-        quadAround(v, {float(20 + i * 4), 100}, 8, 8, 0.3f, 1);  // rotated: triangles
+        quadAround(v, {float(20 + i * 4), 100}, 8, 8, 0.3f, 1, {200, 255, 255, 255});  // rotated, tinted: triangles
         r->drawQuad(a, v);
     }
     r->endFrame();
@@ -288,4 +290,51 @@ TEST_F(RendererTest, ScreenshotRoundTripKeepsPixelsAndOrientation) {
     EXPECT_EQ(br.b, 255);
     EXPECT_EQ(tl.a, 255);  // saved without alpha: opaque
     EXPECT_FALSE(Platform::screenshot("/nonexistent-dir/x.png"));
+}
+
+// A turned or mirrored sprite drawn as a rotated copy lands where its
+// triangles would: compare the two paths on an asymmetric picture.
+TEST_F(RendererTest, RotatedCopiesMatchTriangles) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(160, 160));
+    // Quadrants red, green, blue, white.
+    std::vector<uint8_t> px(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &px[(y * 32 + x) * 4];
+            int q = (y < 16 ? 0 : 2) + (x < 16 ? 0 : 1);
+            const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+            p[0] = colours[q][0]; p[1] = colours[q][1]; p[2] = colours[q][2];
+        }
+    Ref<Texture> t(Texture::createWithRGBA(32, 32, std::move(px), 1));
+    struct Case { float rad, sx, sy; };
+    for (Case c : {Case{0.4f, 2, 2}, Case{1.5708f, 2, 3}, Case{-2.5f, 3, 2}, Case{0.4f, -2, 2}, Case{1.0f, 2, -2}}) {
+        Vertex v[4];
+        quadAround(v, {80, 80}, 32, 32, 0, 1);
+        float cs = std::cos(c.rad), sn = std::sin(c.rad);
+        for (Vertex& q : v) {  // scale (maybe mirrored), then turn, about the centre
+            float x = (q.x - 80) * c.sx, y = (q.y - 80) * c.sy;
+            q.x = 80 + x * cs - y * sn;
+            q.y = 80 + x * sn + y * cs;
+        }
+        r->beginFrame({0, 0, 0, 255});
+        r->drawQuad(t, v);
+        r->endFrame();
+        EXPECT_EQ(r->trianglesDrawn, 2u);
+        auto copy = r->readPixels();
+        r->beginFrame({0, 0, 0, 255});
+        Vertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+        r->drawTriangles(t, tri, 6);
+        r->endFrame();
+        auto tris = r->readPixels();
+        int differ = 0, lit = 0;
+        for (size_t i = 0; i < copy.size(); i += 4) {
+            if (tris[i] || tris[i + 1] || tris[i + 2]) ++lit;
+            if (std::abs(copy[i] - tris[i]) + std::abs(copy[i + 1] - tris[i + 1]) +
+                    std::abs(copy[i + 2] - tris[i + 2]) > 96)
+                ++differ;
+        }
+        EXPECT_GT(lit, 2000) << c.rad;
+        // Resampling differs along edges; a wrong turn or flip moves whole quadrants.
+        EXPECT_LT(differ, lit / 8) << c.rad << " " << c.sx << " " << c.sy << ": " << differ << "/" << lit;
+    }
 }
