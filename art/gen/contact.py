@@ -66,7 +66,11 @@ def svg_node(n, parent_h, defs):
     body = '<image href="%s" x="0" y="0" width="%d" height="%d"%s/>' % (href, w, h, flt)
     for c in n.children:
         body += svg_node(c, h, defs)
-    return '<g transform="translate(%s,%s) scale(%s)" opacity="%s">%s</g>' % (x0, y0, n.scale, n.opacity, body)
+    sy = getattr(n, "scale_y", 1.0)
+    if sy != 1.0:
+        y0 = parent_h - (n.y + h * n.scale * sy / 2)
+    return '<g transform="translate(%s,%s) scale(%s,%s)" opacity="%s">%s</g>' % (
+        x0, y0, n.scale, n.scale * sy, n.opacity, body)
 
 
 def scene(nodes, path, out_w=384):
@@ -352,8 +356,9 @@ def mock_screens():
     promo.append(Node("VeltoHouseAds/Velto_House_Banner_Portrait.png", W / 2, H - 55))
     jobs.append(("mf-promo", promo))
     hi = Node("VeltoHouseAds/Velto_House_Interstitial_Portrait.png", W / 2, H / 2, scale=1.0, children=[
-        Node("VeltoHouseAds/Velto_House_interstitial_close.png", 640 - 0.6 * 80, 900 - 0.6 * 80),
+        Node("VeltoHouseAds/Velto_House_interstitial_close.png", 640 - 0.6 * 80, 900 - 0.6 * 100),
         Node("VeltoHouseAds/Googleplay.png", 1.85 * 200, 0.32 * 900)])
+    hi.scale_y = 0.8
     jobs.append(("mg-houseads", [Node("MainMenu/bg.png", W / 2, H / 2), hi]))
     banner = [Node("HairDryingScene/bg.png", W / 2, H / 2),
               Node("CrossPromoX/cpx_banner_veltoapps_portrait.png", W / 2, 51)]

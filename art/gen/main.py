@@ -146,8 +146,8 @@ def pictures():
     # House ads.
     add("VeltoHouseAds/Velto_House_Banner_Portrait.png", 768, 110, scenes.house_banner)
     add("VeltoHouseAds/Velto_House_Interstitial_Portrait.png", 640, 900, scenes.house_interstitial)
-    add("VeltoHouseAds/Velto_House_interstitial_close.png", 80, 80, lambda: ui.cross_button(80))
-    add("VeltoHouseAds/Googleplay.png", 200, 64, ui.store_badge)
+    add("VeltoHouseAds/Velto_House_interstitial_close.png", 80, 100, ui.house_close)
+    add("VeltoHouseAds/Googleplay.png", 200, 80, ui.store_badge)
     # Cross promotion.
     for brand, short in (("veltoapps", "velto"), ("quillaby", "quillaby")):
         for land in (False, True):

@@ -302,19 +302,28 @@ def house_banner():
     return d.render(out)
 
 
+# The house interstitial is shown at 0.8 of its height (and its close button
+# and badge with it, as its children): these pictures are drawn on the
+# on-screen proportions and stored stretched by 1 / 0.8.
+HOUSE_SQUASH = 0.8
+
+
 def house_interstitial():
     w, h = 640, 900
+    vh = h * HOUSE_SQUASH
     d = Doc(w, h)
     rng = random.Random(4)
-    out = rect(0, 0, w, h, 40, fill=d.lin([(0, "#ffc7e6"), (1, "#b89cff")], 0, 0, 0, 1), stroke="#ffffff", stroke_width=8)
-    out += sparkles(rng, w, h, 20)
-    out += text(w / 2, 120, "Play more with", 44, fill="#ffffff", stroke=BERRY, sw=8)
-    out += g(brand_logo(d, 0, 0, 1.0, "veltoapps"), transform="translate(%s,300)" % f(w / 2))
-    out += text(w / 2, 490, "Velto Apps", 64, fill="#ffffff", stroke="#5a3fb0", sw=10)
-    out += text(w / 2, 545, "Cupcakes, ponies, mermaids and more!", 24, fill="#5a2f6b")
+    out = rect(4, 4, w - 8, vh - 8, 40, fill=d.lin([(0, "#ffc7e6"), (1, "#b89cff")], 0, 0, 0, 1), stroke="#ffffff",
+               stroke_width=8)
+    out += sparkles(rng, w, vh, 20)
+    out += text(w / 2, 92, "Play more with", 44, fill="#ffffff", stroke=BERRY, sw=8)
+    out += g(brand_logo(d, 0, 0, 0.85, "veltoapps"), transform="translate(%s,230)" % f(w / 2))
+    out += text(w / 2, 385, "Velto Apps", 60, fill="#ffffff", stroke="#5a3fb0", sw=10)
+    out += text(w / 2, 428, "Cupcakes, ponies, mermaids and more!", 21, fill="#5a2f6b")
+    # The store badge sits at 0.32 of the height (the game places it).
     for i, code in enumerate(["CB", "UD", "MP", "FG"]):
-        out += embed_icon(code, 100 + i * 120, 690, 100)
-    return d.render(out)
+        out += embed_icon(code, 90 + i * 120, 570, 100)
+    return d.render_stretched(out, w, vh)
 
 
 # ---- icons -----------------------------------------------------------------

@@ -78,6 +78,13 @@ class Doc:
         self.defs.append('<clipPath id="%s">%s</clipPath>' % (i, body))
         return "url(#%s)" % i
 
+    def render_stretched(self, body, vw, vh):
+        """Drawn on a vw x vh canvas, stored at the document's size: for
+        pictures the game shows squashed, so they look right on screen."""
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %s %s" '
+                'preserveAspectRatio="none"><defs>%s</defs>%s</svg>'
+                % (self.w, self.h, f(vw), f(vh), "".join(self.defs), body))
+
     def render(self, body):
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
                 'viewBox="0 0 %d %d"><defs>%s</defs>%s</svg>'

@@ -375,13 +375,19 @@ def next_character():
     return d.render(out)
 
 
-def store_badge():
-    d = Doc(200, 64)
+def store_badge(squash=0.8):
+    """Shown as a child of the house interstitial, squashed with it."""
+    d = Doc(200, 80)
     out = rect(3, 3, 194, 58, 16, fill="#5a3fb0", stroke="#ffffff", stroke_width=3)
     out += path(heart(36, 30, 17), fill=PINK, stroke="#ffffff", stroke_width=3)
     out += text(118, 27, "GET IT", 14, fill="#d8d0ee")
     out += text(118, 50, "NOW!", 24, fill="#ffffff")
-    return d.render(out)
+    return d.render_stretched(out, 200, 80 * squash)
+
+
+def house_close(squash=0.8):
+    d = Doc(80, 100)
+    return d.render_stretched(embed(cross_button(80), 0, 0, 80, 80, "hc"), 80, 100 * squash)
 
 
 def keypad_key(pressed):
