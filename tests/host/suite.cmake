@@ -11,5 +11,11 @@ if(TARGET salon_host)
   set_tests_properties(host.bad_script PROPERTIES
     PASS_REGULAR_EXPRESSION "script:3: unknown command \"hop\""
     FAIL_REGULAR_EXPRESSION "exit code 0")
-  set_tests_properties(host.demo_script host.bad_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
+  add_test(NAME host.bad_option
+    COMMAND sh -c "\"$0\" --headless --size 12 2>&1; test $? -eq 2 || echo 'wrong exit code'"
+            $<TARGET_FILE:salon_host>)
+  set_tests_properties(host.bad_option PROPERTIES
+    PASS_REGULAR_EXPRESSION "--size needs WxH"
+    FAIL_REGULAR_EXPRESSION "wrong exit code")
+  set_tests_properties(host.demo_script host.bad_script host.bad_option PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
 endif()
