@@ -111,23 +111,28 @@ def eyes_open(d, p):
     for s in (-1, 1):
         cx = s * F["eye_dx"] * U
         rx, ry = F["eye_rx"] * U, F["eye_ry"] * U
-        out += ellipse(cx, 4, rx, ry, fill="#ffffff", stroke=ol, stroke_width=3.5)
+        out += ellipse(cx, 4, rx, ry, fill="#ffffff", stroke="#6b4a5c", stroke_width=2.5)
         iris = d.rad([(0, lighten(p["eyes"], 0.55)), (0.55, p["eyes"]), (1, darken(p["eyes"], 0.45))],
                      0.5, 0.62, 0.55)
         clip = d.clip(ellipse(cx, 4, rx, ry))
-        out += g(circle(cx + s * 2, 12, rx * 0.86, fill=iris) + circle(cx + s * 2, 14, rx * 0.4, fill="#1d1020") +
-                 ellipse(cx, -ry * 0.72, rx * 1.2, ry * 0.4, fill="#000", opacity=0.12), clip_path=clip)
-        out += circle(cx - s * 0.05 * U - 6, -8, rx * 0.28, fill="#fff")
-        out += circle(cx + s * 0.08 * U, 0.2 * U, rx * 0.13, fill="#fff", opacity=0.9)
-        # Upper lid line with lashes at the outer corner.
-        out += path(smooth_open([(cx - s * rx * 1.05, 6), (cx - s * rx * 0.5, -ry * 0.95), (cx + s * rx * 0.3, -ry * 1.02),
-                                 (cx + s * rx * 1.08, -ry * 0.2)]), fill="none", stroke=ol, stroke_width=9,
-                    stroke_linecap="round")
+        out += g(circle(cx + s * 2, 2, rx * 0.96, fill=iris, stroke=darken(p["eyes"], 0.5), stroke_width=2) +
+                 circle(cx + s * 2, 4, rx * 0.44, fill="#1d1020") +
+                 ellipse(cx, -ry * 0.95, rx * 1.3, ry * 0.35, fill="#3a2233", opacity=0.14), clip_path=clip)
+        out += circle(cx - s * 0.05 * U - 6, -12, rx * 0.27, fill="#fff")
+        out += circle(cx + s * 0.08 * U, 0.2 * U, rx * 0.12, fill="#fff", opacity=0.9)
+        # Upper lid over the top of the eye, ending in a flick at the outer corner.
+        out += path(smooth_open([(cx - s * rx * 0.98, -ry * 0.2), (cx - s * rx * 0.5, -ry * 0.9),
+                                 (cx + s * rx * 0.3, -ry * 1.0), (cx + s * rx * 0.95, -ry * 0.5),
+                                 (cx + s * rx * 1.22, -ry * 0.68)]), fill="none", stroke=ol, stroke_width=8,
+                    stroke_linecap="round", stroke_linejoin="round")
         for k in range(3):
-            a = math.radians(-60 + k * 22)
-            bx, by = cx + s * rx * (0.75 + 0.12 * k), -ry * (0.75 - 0.3 * k)
-            out += path("M%s,%s L%s,%s" % (f(bx), f(by), f(bx + s * 20 * math.cos(a)), f(by + 20 * math.sin(a))),
-                        stroke=ol, stroke_width=6, stroke_linecap="round")
+            a = math.radians(-70 + k * 25)
+            bx, by = cx + s * rx * (0.55 + 0.2 * k), -ry * (0.93 - 0.16 * k)
+            out += path("M%s,%s L%s,%s" % (f(bx), f(by), f(bx + s * 17 * math.cos(a)), f(by + 17 * math.sin(a))),
+                        stroke=ol, stroke_width=5, stroke_linecap="round")
+        # A hint of the lower lid.
+        out += path(smooth_open([(cx - s * rx * 0.2, ry * 1.05), (cx + s * rx * 0.5, ry * 0.9)]), fill="none",
+                    stroke=ol, stroke_width=3, stroke_linecap="round", opacity=0.6)
     return out
 
 
