@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "catalogue/GridLayer.h"
+#include "menus/MainMenuScene.h"
 #include "menus/PlayBonusMessage.h"
 
 using namespace eng;
@@ -258,4 +259,27 @@ TEST_F(HintThroughPicker, AFreeItemIsShownAndTheButtonsComeBack) {
     ASSERT_NE(scene->chosen, nullptr);
     EXPECT_EQ(scene->chosen->getColor(), Color3B(0, 228, 255));
     EXPECT_EQ(scene->caption->getString(), "HairColor 1");
+}
+
+// The banner is asked for on scenes that keep house icons allowed; the main
+// menu clears the flag before its background, so it never asks.
+TEST_F(BaseSceneTest, HouseIconsBannerOnlyWhereScenesAllowIt) {
+    GameManager::sharedGameManager()->houseAdBannerShown = true;
+    auto bannerShown = [this](Node* scene) {
+        bool child = false;
+        for (Node* c : scene->getChildren()) child |= c->getZOrder() == 100;
+        return child || logged("house icons banner");
+    };
+    MainMenuScene* menu = MainMenuScene::create();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(GameManager::sharedGameManager()->houseIconsAllowed);
+    EXPECT_FALSE(bannerShown(menu));
+
+    NavScene* salon = NavScene::create(true);
+    EXPECT_TRUE(bannerShown(salon));
+
+    // Without the house-ad banner selected, no scene asks.
+    logs.clear();
+    GameManager::sharedGameManager()->houseAdBannerShown = false;
+    EXPECT_FALSE(bannerShown(NavScene::create(true)));
 }

@@ -28,10 +28,15 @@ void BaseScene::setBackground(const std::string& path) {
 
     GameManager* gm = GameManager::sharedGameManager();
     if (gm->houseIconsAllowed && gm->houseAdBannerShown) {
+        HouseIconsBannerLayer* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBannerFromServer();
+        if (!banner) {
+            log("BaseScene: no house icons banner to show");
+            return;
+        }
 #ifdef SALON_HAS_HOUSE_BANNER
-        if (Node* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBannerFromServer()) addChild(banner, 100);
+        addChild(banner, 100);
 #else
-        log("BaseScene: no house icons banner in this build");
+        log("BaseScene: this build cannot show the house icons banner");
 #endif
     }
 }
