@@ -1,0 +1,48 @@
+// Stand-in for libFuzzer's main in normal builds: feeds every file named on
+// the command line (directories: every file below them, in name order) to
+// the harness once. Fails when nothing was found, so a lost corpus shows.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (int i = 1; i < argc; ++i) {
+        fs::path p(argv[i]);
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) {
+            for (auto& e : fs::recursive_directory_iterator(p, ec))
+                if (e.is_regular_file()) files.push_back(e.path());
+        } else if (fs::is_regular_file(p, ec)) {
+            files.push_back(p);
+        } else {
+            std::fprintf(stderr, "replay: %s: no such file or directory\n", argv[i]);
+            return 2;
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "replay: no inputs\n");
+        return 2;
+    }
+    for (auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A heap block of exactly the input's size, so a read past its end
+        // shows under a memory checker as it does under libFuzzer.
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() ? bytes.size() : 1]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        LLVMFuzzerTestOneInput(exact.get(), bytes.size());
+    }
+    std::printf("replay: %zu inputs ran\n", files.size());
+    return 0;
+}
