@@ -35,7 +35,8 @@ bool toCoord(const std::string& t, Coord& c) {
     c.percent = !s.empty() && s.back() == '%';
     if (c.percent) s.pop_back();
     double v = 0;
-    if (!toNumber(s, v)) return false;
+    // Far beyond any screen, and a float could not hold it.
+    if (!toNumber(s, v) || std::fabs(v) > 1e6) return false;
     c.value = float(v);
     return true;
 }

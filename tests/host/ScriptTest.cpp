@@ -58,6 +58,7 @@ TEST(ScriptParse, BadLinesSayWhichLineAndWhy) {
         {"# c\n\ntap 1\n", "script:3: tap needs X Y"},
         {"tap 1 2 3\n", "script:1: tap needs X Y"},
         {"tap x 2\n", "script:1: tap needs X Y"},
+        {"tap 1e300 2\n", "script:1: tap needs X Y"},
         {"press 10%% 2\n", "script:1: press needs X Y"},
         {"drag 1 2\n", "script:1: drag needs at least two points"},
         {"drag 1 2 3\n", "script:1: drag needs at least two points"},
