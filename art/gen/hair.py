@@ -132,7 +132,7 @@ def cap(volume=1.0, part=0.0, hairline=-0.92, low=0.2, peak=0.0):
     return Shape(d, "front", strands, lights)
 
 
-def bangs(style="side", length=0.45, rng=None, jitter=0.0):
+def bangs(style="side", length=0.45, rng=None, jitter=0.0, scale=1.0):
     """Fringe locks from the crown of the forehead; tips stay above the eyes."""
     out = []
     if style == "none":
@@ -150,7 +150,7 @@ def bangs(style="side", length=0.45, rng=None, jitter=0.0):
             root = (x * U * 0.6, -1.35 * U)
             ang, bend = 90 + (22 if x < 0 else -22), (-25 if x < 0 else 25)
             ln = (0.6 + length * 0.5) * U
-        pts = grow(root, ang, ln, n=8, bend=bend, grav=0.0, jitter=jitter, rng=rng)
+        pts = grow(root, ang, ln * scale, n=8, bend=bend, grav=0.0, jitter=jitter, rng=rng)
         # Keep the tips clear of the eyes.
         pts = [(px, min(py, -0.5 * U)) for px, py in pts]
         sh = Shape(outline(pts, 0.5 * U, 2, 0.15), "front", [], [pts[1:4]])
@@ -353,9 +353,9 @@ def cut_piece(region, length_name):
     if region == "up":
         backl = [1.35, 0.85, 0.25][lengths]
         # Narrow enough to stay inside the piece's window at every length.
-        shapes = back_hair(backl, 1.0, wave=4, count=8, wfac=0.5) if backl > 0.3 else []
+        shapes = back_hair(backl, 0.75, wave=4, count=8, wfac=0.45) if backl > 0.3 else []
         shapes += [cap(0.9)]
-        shapes += bangs("side", [0.45, 0.25, 0.0][lengths])
+        shapes += bangs("side", [0.45, 0.25, 0.0][lengths], scale=[1.0, 0.78, 0.55][lengths])
         return shapes
     s = -1 if region == "left" else 1
     ln = [2.45, 1.55, 0.8][lengths]

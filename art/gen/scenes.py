@@ -132,10 +132,10 @@ def char_select_bg():
     out += path("M0,60 C168,100 268,70 384,100 C500,70 600,100 768,60", fill="none", stroke=SUN, stroke_width=6)
     # Pedestals under the three cards (positions of the game's buttons).
     for x, y in ((0.32 * W, 0.54 * H), (0.71 * W, 0.36 * H), (0.32 * W, 0.21 * H)):
-        yy = H - y + 150
-        out += ellipse(x, yy, 130, 28, fill="#000", opacity=0.12)
-        out += ellipse(x, yy - 8, 120, 24, fill=d.lin([(0, "#fff2fa"), (1, "#f3b7d8")], 0, 0, 0, 1), stroke=BERRY,
-                       stroke_width=4)
+        # A soft spotlight under each card (cards pulse between 0.68 and 0.8).
+        yy = H - y + 168
+        out += ellipse(x, yy, 150, 30, fill=d.rad([(0, "#ffffff", 0.9), (1, "#ffffff", 0)]))
+        out += ellipse(x, yy, 110, 18, fill="#d94f9c", opacity=0.18)
     out += ui.ribbon(d, W / 2, 185, 560, 96, BERRY, "Choose a Princess", 44)
     out += sparkles(rng, W, H, 20, SUN, 6, 14)
     return d.render(out)

@@ -118,7 +118,9 @@ def scissors(open_):
                    circle(-30, 0, 17, fill="none", stroke=outline_of("#ff6fae"), stroke_width=3)),
                  transform="translate(95,80) rotate(%s)" % f(ang))
     out += circle(95, 80, 8, fill="#ffd23f", stroke="#a07a00", stroke_width=3)
-    return d.render(out)
+    # The game puts the scissors' centre 50 points right of the finger, so
+    # the blades point left, over the spot that was tapped.
+    return d.render(g(out, transform="translate(220,0) scale(-1,1)"))
 
 
 def padlock(w=58, h=66):
