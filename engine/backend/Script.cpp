@@ -124,6 +124,7 @@ ParseResult parse(const std::string& text) {
             c.op = Op::Clock;
             double v = 0;
             if (args.size() != 1 || !toNumber(args[0], v)) return fail("clock needs seconds, like +86400");
+            if (std::fabs(v) > 1e10) return fail("clock offset too large: \"" + args[0] + "\"");
             c.seconds = v;
         } else if (word == "back" || word == "menu" || word == "background" || word == "foreground" ||
                    word == "quit") {

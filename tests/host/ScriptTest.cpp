@@ -67,6 +67,7 @@ TEST(ScriptParse, BadLinesSayWhichLineAndWhy) {
         {"screenshot\n", "script:1: screenshot needs a file name"},
         {"expect-log   \n", "script:1: expect-log needs a text"},
         {"clock soon\n", "script:1: clock needs seconds"},
+        {"clock +1e300\n", "script:1: clock offset too large"},
         {"back now\n", "script:1: back takes no arguments"},
         {"tap 1 2\njump 3\n", "script:2: unknown command \"jump\""},
     };
