@@ -66,6 +66,13 @@ bool isDamage(int rc) {
            base == SQLITE_PERM || base == SQLITE_READONLY || base == SQLITE_AUTH || base == SQLITE_FORMAT;
 }
 
+// Failures that say nothing about the file itself: never a reason to set a
+// store aside.
+bool isTransient(int rc) {
+    int base = rc & 0xFF;
+    return base == SQLITE_BUSY || base == SQLITE_LOCKED || base == SQLITE_NOMEM || base == SQLITE_FULL || base == SQLITE_INTERRUPT;
+}
+
 // Moves the store and its log files to "<file>.damaged-<unix time>" (with a
 // counter if that name is taken), so nothing of the old data is lost.
 void setAside(const std::string& path, const char* why) {
@@ -86,6 +93,43 @@ void setAside(const std::string& path, const char* why) {
 }
 
 int execSimple(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Read-only: does whatever the file holds under our table names have the
+// shape we use? Checked before anything is written, so a database of some
+// other kind is set aside exactly as it was found.
+bool fitsOurTables(sqlite3* db, std::string& why) {
+    struct Want { const char* table; const char* keyCol; const char* valueCol; };
+    for (const Want& w : {Want{"settings", "key", "value"}, Want{"store_meta", "k", "v"}}) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name = ?1", -1, &st, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            return false;
+        }
+        sqlite3_bind_text(st, 1, w.table, -1, SQLITE_STATIC);
+        std::string type;
+        if (sqlite3_step(st) == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        if (type.empty()) continue;  // made on first open
+        bool keyOk = false, valueOk = false;
+        if (type == "table") {
+            std::string sql = std::string("PRAGMA table_info(") + w.table + ")";
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                    int pk = sqlite3_column_int(st, 5);
+                    if (name && strcmp(name, w.keyCol) == 0 && pk == 1) keyOk = true;
+                    if (name && strcmp(name, w.valueCol) == 0) valueOk = true;
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        if (!keyOk || !valueOk) {
+            why = std::string("\"") + w.table + "\" is not a settings table";
+            return false;
+        }
+    }
+    return true;
+}
 
 // Opens path and checks it before anything writes to it. Returns an SQLite
 // result code; on failure the handle is closed.
@@ -112,6 +156,7 @@ int openChecked(Store& s, const std::string& path, std::string& why) {
         }
         sqlite3_finalize(st);
     }
+    if (rc == SQLITE_OK && !fitsOurTables(s.db, why)) rc = SQLITE_FORMAT;
     if (rc == SQLITE_OK) {
         rc = execSimple(s.db, "PRAGMA journal_mode=WAL");
         if (rc == SQLITE_OK) rc = execSimple(s.db, "PRAGMA synchronous=NORMAL");
@@ -137,7 +182,9 @@ void openStore(Store& s) {
     s.path = Files::instance()->getWritablePath() + kStoreName;
     std::string why;
     int rc = openChecked(s, s.path, why);
-    if (rc != SQLITE_OK && isDamage(rc)) {
+    // Damaged, unreadable, or a database of some other shape (the statements
+    // do not fit its tables): kept aside, and the game starts on defaults.
+    if (rc != SQLITE_OK && !isTransient(rc)) {
         setAside(s.path, why.c_str());
         why.clear();
         rc = openChecked(s, s.path, why);

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "TestSupport.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
@@ -156,9 +158,22 @@ TEST_F(SettingsTest, DamagedStoreIsSetAsideKeptAndReplacedByDefaults) {
     std::string scribbled = good;
     for (size_t i = 4096 + 8; i < 4096 + 400; ++i) scribbled[i] = static_cast<char>(0xA5);
 
+    // A sound database, but not one of ours.
+    std::string foreign;
+    {
+        std::string p = dir + "foreign.db";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings (a, b, c); CREATE VIEW store_meta AS SELECT 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        foreign = slurp(p);
+        fs::remove(p);
+    }
+
     struct Case { const char* name; std::string bytes; } cases[] = {
         {"not a database", std::string("this is not a settings store\n") + std::string(5000, 'z')},
         {"page overwritten", scribbled},
+        {"another program's database", foreign},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +187,7 @@ TEST_F(SettingsTest, DamagedStoreIsSetAsideKeptAndReplacedByDefaults) {
         EXPECT_TRUE(logged("moved aside")) << (logs.empty() ? "" : logs.back());
         auto aside = damagedFiles();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(slurp(aside[0]), c.bytes);
+        EXPECT_TRUE(slurp(aside[0]) == c.bytes) << "the set-aside copy differs from the damaged file";
         // The fresh store works and persists.
         s->setInteger("after", 9);
         EXPECT_TRUE(s->flush());
