@@ -26,6 +26,11 @@ bool GridLayer::init() {
 
     Size win = Director::instance()->getWinSize();
     board = Sprite::create("Grid/bg.png");
+    if (!board) {
+        // Reported, not fatal: the picker then stays empty.
+        GAME_ASSERT_FAIL();
+        return true;
+    }
     board->setPosition(win.width / 2, win.height / 2);
     addChild(board);
     boardSize = board->getContentSize();
@@ -41,7 +46,6 @@ bool GridLayer::init() {
     scrollView->setPosition(0.1f * bw, 0.1f * bh);
     scrollView->setDirection(ScrollDirection::Vertical);
     scrollView->setBounceable(true);
-    GAME_ASSERT(board != nullptr);
     board->addChild(scrollView);
     return true;
 }
