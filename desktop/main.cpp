@@ -85,14 +85,16 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             o.width = w;
             o.height = h;
         } else if (a == "--frames") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num))
+            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num) || num > 1e12)
                 return "--frames needs a whole number";
             o.frames = long(num);
         } else if (a == "--seconds") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0) return "--seconds needs a number";
+            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num > 1e7)
+                return "--seconds needs a number of seconds (up to 1e7)";
             o.seconds = num;
         } else if (a == "--clock-offset") {
-            if (!value(v) || !parseNumber(v.c_str(), num)) return "--clock-offset needs seconds";
+            if (!value(v) || !parseNumber(v.c_str(), num) || std::fabs(num) > 1e10)
+                return "--clock-offset needs seconds (at most 1e10 either way)";
             o.clockOffset = num;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return "--screenshot needs a file";
