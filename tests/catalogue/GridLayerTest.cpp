@@ -234,3 +234,16 @@ TEST_F(GridLayerJavaTest, TheCloseButtonSendsTheSameEvent) {
     grid->removeFromParentWithAnimation(nullptr);
     EXPECT_EQ(events(), std::vector<std::string>{event("Gameplay", "HairStyle N Button", "Popup Exit Button N Clicks")});
 }
+
+TEST_F(GridLayerTest, FillingWithoutAScrollViewIsReportedAndTheDropGoesOn) {
+    GridLayer* grid = GridLayer::create(owner, handler(&Owner::onSelect), handler(&Owner::onClose),
+                                        GameManager::sharedGameManager()->crowns);
+    grid->scrollView = nullptr;
+    scene->addChild(grid, 10);
+    ASSERT_EQ(messageBoxes.size(), 1u);
+    EXPECT_EQ(messageBoxes[0].title, "Assert error");
+    EXPECT_NE(messageBoxes[0].message.find("GridLayer.cpp function:fillList line:"), std::string::npos);
+    EXPECT_EQ(grid->cells->count(), 0u);
+    seconds(0.5f);
+    EXPECT_EQ(grid->getPosition(), Vec2(0, 0));
+}
