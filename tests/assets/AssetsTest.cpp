@@ -261,6 +261,40 @@ TEST_F(Assets, SoundsAre16BitPcmWav) {
     }
 }
 
+// The 16-bit samples of a valid WAV file.
+std::vector<int16_t> wavSamples(const std::string& b) {
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        uint32_t n = le32(b, at + 4);
+        if (b.compare(at, 4, "data") == 0) {
+            std::vector<int16_t> s(n / 2);
+            std::memcpy(s.data(), b.data() + at + 8, s.size() * 2);
+            return s;
+        }
+        at += 8 + n + (n & 1);
+    }
+    return {};
+}
+
+// Effects start and end silent (no click when they start or stop); the two
+// loops join end to start no more abruptly than their own sample steps.
+TEST_F(Assets, SoundsHaveNoClicksAtTheirEnds) {
+    for (auto& e : manifest) {
+        if (e.kind != "sound") continue;
+        auto s = wavSamples(readFile(eng::Files::instance()->fullPathForFilename(e.path)));
+        ASSERT_GT(s.size(), 100u) << e.path;
+        if (e.path == "Sounds/hair_dryer.wav" || e.path == "Sounds/background_loop.wav") {
+            double step = 0;
+            for (size_t i = 1; i < s.size(); ++i) step += std::abs(s[i] - s[i - 1]);
+            step /= double(s.size() - 1);
+            EXPECT_LE(std::abs(s.front() - s.back()), 4 * step + 64) << e.path << ": the loop's seam jumps";
+        } else {
+            EXPECT_LE(std::abs(s.front()), 64) << e.path;
+            EXPECT_LE(std::abs(s.back()), 64) << e.path;
+        }
+    }
+}
+
 TEST(AssetWav, RejectsBrokenFiles) {
     std::string ok = std::string("RIFF") + std::string(4, '\0') + "WAVE" + "fmt " + std::string("\x10\0\0\0", 4) +
                      std::string("\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0", 16) + "data" +
