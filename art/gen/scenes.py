@@ -254,13 +254,19 @@ def splash(brand, landscape, kind="splash"):
         out += brand_logo(d, w / 2, h * 0.42, 1.3 if not landscape else 1.0, brand)
         out += text(w / 2, h * 0.42 + (230 if not landscape else 175), b["name"], 64, fill="#ffffff", stroke=darken(b["c1"], 0.3), sw=10)
     else:
-        out += brand_logo(d, w / 2, h * 0.13, 0.5, brand)
-        out += text(w / 2, h * 0.255, "More Fun Games!", 54, fill="#ffffff", stroke=darken(b["c1"], 0.3), sw=10)
+        # Above the game's card (0.535 H to 0.735 H from the bottom).
+        out += brand_logo(d, w / 2, h * 0.085, 0.42 if not landscape else 0.3, brand)
+        out += text(w / 2, h * 0.215, "More Fun Games!", 54 if not landscape else 44, fill="#ffffff",
+                    stroke=darken(b["c1"], 0.3), sw=10)
         # Card (0.2..0.8 W, 0.535..0.735 H from the bottom) and row band.
         out += rect(w * 0.17, h * (1 - 0.755), w * 0.66, h * 0.24, 36, fill="#ffffff", opacity=0.92,
                     stroke=b["accent"], stroke_width=8)
         out += rect(w * 0.17, h * (1 - 0.425), w * 0.66, h * 0.22, 36, fill="#ffffff", opacity=0.6,
                     stroke="#ffffff", stroke_width=6)
+        out += text(w / 2, h * 0.86, "Tap a game to find it in the store", 30 if not landscape else 26,
+                    fill="#ffffff", stroke=darken(b["c1"], 0.3), sw=6)
+        for x, y, r in ((0.1, 0.9, 30), (0.9, 0.88, 26), (0.12, 0.12, 22), (0.88, 0.14, 24)):
+            out += path(rounded_star(w * x, h * y, r, r * 0.45), fill=b["accent"], opacity=0.85)
     return d.render(out)
 
 
