@@ -356,7 +356,7 @@ def mock_screens():
     promo.append(Node("VeltoHouseAds/Velto_House_Banner_Portrait.png", W / 2, H - 55))
     jobs.append(("mf-promo", promo))
     hi = Node("VeltoHouseAds/Velto_House_Interstitial_Portrait.png", W / 2, H / 2, scale=1.0, children=[
-        Node("VeltoHouseAds/Velto_House_interstitial_close.png", 640 - 0.6 * 80, 900 - 0.6 * 100),
+        Node("VeltoHouseAds/Velto_House_interstitial_close.png", 580 - 0.6 * 80, 900 - 0.6 * 100),
         Node("VeltoHouseAds/Googleplay.png", 1.85 * 200, 0.32 * 900)])
     hi.scale_y = 0.8
     jobs.append(("mg-houseads", [Node("MainMenu/bg.png", W / 2, H / 2), hi]))

@@ -77,9 +77,9 @@ def pictures():
     # Main menu.
     add("MainMenu/title_1.png", 660, 290, lambda: scenes.title(0))
     add("MainMenu/title_2.png", 660, 290, lambda: scenes.title(1))
-    add("MainMenu/play.png", 310, 150, lambda: panels.main_button("play"))
-    add("MainMenu/more_fun.png", 280, 110, lambda: panels.main_button("more"))
-    add("MainMenu/button_daily_dailybonus.png", 280, 110, lambda: panels.main_button("daily"))
+    add("MainMenu/play.png", 210, 150, lambda: panels.main_button("play"))
+    add("MainMenu/more_fun.png", 210, 110, lambda: panels.main_button("more"))
+    add("MainMenu/button_daily_dailybonus.png", 210, 110, lambda: panels.main_button("daily"))
     # Salon tools and buttons.
     add("Navigation/next.png", 130, 130, lambda: ui.nav(1))
     add("Navigation/back.png", 130, 130, lambda: ui.nav(-1))
@@ -115,9 +115,9 @@ def pictures():
     add("Grid/lock.png", *rig.PICKER["lock"], ui.padlock)
     # Daily bonus.
     add("DailyBonus/background.png", 600, 180, panels.hint_board)
-    add("DailyBonus/Popup/background.png", 680, 560, panels.popup_background)
+    add("DailyBonus/Popup/background.png", 620, 560, panels.popup_background)
     add("DailyBonus/Popup/okay.png", 200, 68, panels.okay_button)
-    add("DailyBonus/StatusBoard/background.png", 720, 560, panels.status_board)
+    add("DailyBonus/StatusBoard/background.png", 640, 540, panels.status_board)
     add("DailyBonus/StatusBoard/day_box.png", 120, 150, panels.day_box)
     add("DailyBonus/StatusBoard/box_last.png", 150, 180, lambda: panels.day_box(True))
     add("DailyBonus/StatusBoard/tick.png", 60, 60, ui.tick)
@@ -140,12 +140,12 @@ def pictures():
     add("VeltoParentalControls/pgx_edit_box.png", 180, 80, panels.edit_box)
     add("VeltoParentalControls/pgx_keypad_base.png", 470, 420, panels.keypad_base)
     add("VeltoParentalControls/ppx_accept.png", 240, 84, panels.ppx_accept)
-    add("VeltoParentalControls/ppx_background.png", 600, 820, panels.ppx_background)
-    add("VeltoParentalControls/ppx_header.png", 600, 140, panels.ppx_header)
+    add("VeltoParentalControls/ppx_background.png", 560, 820, panels.ppx_background)
+    add("VeltoParentalControls/ppx_header.png", 560, 140, panels.ppx_header)
     add("VeltoParentalControls/ppx_showBtn.png", 80, 80, panels.privacy_button)
     # House ads.
     add("VeltoHouseAds/Velto_House_Banner_Portrait.png", 768, 110, scenes.house_banner)
-    add("VeltoHouseAds/Velto_House_Interstitial_Portrait.png", 640, 900, scenes.house_interstitial)
+    add("VeltoHouseAds/Velto_House_Interstitial_Portrait.png", 580, 900, scenes.house_interstitial)
     add("VeltoHouseAds/Velto_House_interstitial_close.png", 80, 100, ui.house_close)
     add("VeltoHouseAds/Googleplay.png", 200, 80, ui.store_badge)
     # Cross promotion.

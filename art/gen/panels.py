@@ -37,7 +37,7 @@ def hint_board():
 
 
 def popup_background():
-    w, h = 680, 560
+    w, h = 620, 560
     d = Doc(w, h)
     out = ui.board(d, 10, 70, w - 20, h - 80, SUN, CREAM, r=50, sw=12)
     out += ui.gift(w / 2, 150, 46, PINK, SUN)
@@ -52,12 +52,12 @@ def okay_button():
 
 
 def status_board():
-    w, h = 720, 560
+    w, h = 640, 540
     d = Doc(w, h)
     out = ui.board(d, 10, 100, w - 20, h - 120, SKY, "#f3fbff", r=50, sw=12)
-    out += ui.ribbon(d, w / 2, 80, 420, 90, LILAC, "Daily Bonus", 44)
+    out += ui.ribbon(d, w / 2, 80, 400, 90, LILAC, "Daily Bonus", 42)
     out += rect(40, h - 0.45 * h - 95, w - 80, 190, 30, fill="#dff3ff", opacity=0.8)
-    out += text(w / 2, h - 30, "Come back every day for a new surprise!", 22, fill="#3f6f9c")
+    out += text(w / 2, h - 34, "Come back every day for a new surprise!", 20, fill="#3f6f9c")
     return d.render(out)
 
 
@@ -88,22 +88,26 @@ def yes_no(yes):
 
 
 def main_button(kind):
+    # The menu's buttons stand at 0.75 of the width: 210 points wide keeps
+    # them whole on 9:16 phones, which show the middle 576 design points.
     if kind == "play":
-        d = Doc(310, 150)
-        out = ui.rrect_button(d, 10, 10, 290, 120, MINT)
-        out += ui.play_triangle(74, 68, 56, ol=outline_of(MINT))
-        out += label(190, 68, "Play", 56, outline=outline_of(MINT))
+        d = Doc(210, 150)
+        out = ui.rrect_button(d, 8, 10, 194, 122, MINT)
+        out += ui.play_triangle(58, 70, 48, ol=outline_of(MINT))
+        out += label(136, 70, "Play", 46, outline=outline_of(MINT))
         return d.render(out)
     if kind == "more":
-        d = Doc(280, 110)
-        out = ui.rrect_button(d, 8, 8, 264, 88, SKY)
-        out += path(rounded_star(52, 52, 28, 13), fill=SUN, stroke=outline_of(SUN), stroke_width=4)
-        out += label(160, 52, "More Fun", 34, outline=outline_of(SKY))
+        d = Doc(210, 110)
+        out = ui.rrect_button(d, 6, 8, 198, 90, SKY)
+        out += path(rounded_star(46, 52, 27, 12), fill=SUN, stroke=outline_of(SUN), stroke_width=4)
+        out += label(132, 36, "More", 28, outline=outline_of(SKY))
+        out += label(132, 68, "Fun!", 28, outline=outline_of(SKY))
         return d.render(out)
-    d = Doc(280, 110)
-    out = ui.rrect_button(d, 8, 8, 264, 88, SUN)
-    out += ui.gift(52, 58, 24, PINK, "#ffffff")
-    out += label(160, 52, "Daily Bonus", 31, outline=outline_of(SUN))
+    d = Doc(210, 110)
+    out = ui.rrect_button(d, 6, 8, 198, 90, SUN)
+    out += ui.gift(46, 58, 23, PINK, "#ffffff")
+    out += label(132, 36, "Daily", 27, outline=outline_of(SUN))
+    out += label(132, 68, "Bonus", 27, outline=outline_of(SUN))
     return d.render(out)
 
 
@@ -137,18 +141,18 @@ def edit_box():
 
 
 def ppx_background():
-    w, h = 600, 820
+    w, h = 560, 820
     d = Doc(w, h)
     return d.render(ui.board(d, 6, 6, w - 12, h - 12, LILAC, "#ffffff", r=40, sw=10))
 
 
 def ppx_header():
-    w, h = 600, 140
+    w, h = 560, 140
     d = Doc(w, h)
     out = rect(6, 6, w - 12, h - 6, 40, fill=d.lin([(0, lighten(LILAC, 0.2)), (1, LILAC)], 0, 0, 0, 1),
                stroke=outline_of(LILAC), stroke_width=8)
     out += rect(6, h - 46, w - 12, 46, 0, fill=LILAC)
-    out += label(w * 0.6, h * 0.5, "Hello, grown-ups!", 40, outline=outline_of(LILAC))
+    out += label(w * 0.6, h * 0.5, "Hello, grown-ups!", 36, outline=outline_of(LILAC))
     return d.render(out)
 
 

@@ -100,7 +100,10 @@ FACE = dict(
 )
 
 # Item picker and other layout figures the art is sized for.
-PICKER = dict(board=(660, 800), cell=(0.26, 0.27), item_base=(150, 176), lock=(58, 66),
+# Boards centred on the screen stay within about 600 of the 768 design
+# points, so phones narrower than 3:4 (which show less of the width) still
+# show their edges and close buttons.
+PICKER = dict(board=(600, 800), cell=(0.26, 0.27), item_base=(146, 176), lock=(58, 66),
               thumb=(140, 140), crown_scale=0.5, necklace_scale=0.5)
 
 # Character selection cards.

@@ -83,7 +83,7 @@ def main_menu_bg():
         out += cloud(cx, cy, s)
     out += sparkles(rng, W, H, 26, ymax=600)
     out += hills(d, W, H, 760, "#c3f0d2", 30, 2)
-    out += castle(d, 250, 880, 1.05)
+    out += castle(d, 272, 880, 1.05)
     out += hills(d, W, H, 860, "#9fe3b8", 25, 5)
     out += path("M180,1024 C230,960 260,920 250,880 L300,880 C320,930 360,980 420,1024 Z", fill="#ffe9c7", opacity=0.9)
     out += flowers(rng, W, 880, 1010, 40)
@@ -315,7 +315,7 @@ HOUSE_SQUASH = 0.8
 
 
 def house_interstitial():
-    w, h = 640, 900
+    w, h = 580, 900
     vh = h * HOUSE_SQUASH
     d = Doc(w, h)
     rng = random.Random(4)
@@ -325,10 +325,10 @@ def house_interstitial():
     out += text(w / 2, 92, "Play more with", 44, fill="#ffffff", stroke=BERRY, sw=8)
     out += g(brand_logo(d, 0, 0, 0.85, "veltoapps"), transform="translate(%s,230)" % f(w / 2))
     out += text(w / 2, 385, "Velto Apps", 60, fill="#ffffff", stroke="#5a3fb0", sw=10)
-    out += text(w / 2, 428, "Cupcakes, ponies, mermaids and more!", 21, fill="#5a2f6b")
+    out += text(w / 2, 428, "Cupcakes, ponies, mermaids and more!", 20, fill="#5a2f6b")
     # The store badge sits at 0.32 of the height (the game places it).
     for i, code in enumerate(["CB", "UD", "MP", "FG"]):
-        out += embed_icon(code, 90 + i * 120, 570, 100)
+        out += embed_icon(code, 60 + i * 118, 570, 100)
     return d.render_stretched(out, w, vh)
 
 
