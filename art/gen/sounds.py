@@ -130,9 +130,16 @@ def music(path):
             if nn:
                 add(buf, tone(hz(nn), 0.24, 0.16, (1.0, 0.5, 0.1, 0.05), decay=7.0), t0 + k * beat // 2)
         for k in range(8):
-            n = int(0.03 * RATE)
-            amp = 0.05 if k % 2 else 0.035
-            sh = [rng.uniform(-1, 1) * amp * (1 - i / n) for i in range(n)]
+            # A soft shaker on the off-beats: a smooth rise, a quick decay,
+            # and a one-pole low-pass so it rustles rather than ticks.
+            n = int(0.04 * RATE)
+            amp = 0.035 if k % 2 else 0.025
+            rise = int(0.004 * RATE)
+            y, sh = 0.0, []
+            for i in range(n):
+                y += 0.35 * (rng.uniform(-1, 1) - y)
+                e = (i / rise) if i < rise else math.exp(-(i - rise) / (0.008 * RATE))
+                sh.append(y * amp * e * (1 - i / n))
             add(buf, sh, t0 + k * beat // 2 + beat // 4)
     # Every note has ended before the bar line, so both ends are silent.
     for i in range(64):
