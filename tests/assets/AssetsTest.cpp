@@ -332,6 +332,10 @@ TEST_F(Assets, FontsAreTrueTypeOrOpenType) {
                     b.compare(0, 4, "true") == 0;
         EXPECT_TRUE(sfnt) << e.path;
         EXPECT_NE(eng::resolveFontFile(e.path), "") << e.path;
+        // The engine's rasteriser opens it (a font it cannot open renders nothing).
+        auto r = eng::renderText("Hello 123", e.path, 28, eng::Size(), eng::TextAlign::Center, eng::VerticalAlign::Top);
+        EXPECT_GT(r.width, 0) << e.path;
+        EXPECT_GT(r.height, 0) << e.path;
     }
 }
 
