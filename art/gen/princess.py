@@ -146,7 +146,10 @@ def card(n):
     inner += hair.own_hair(d, p, front_only=True)
     out += g(g(inner, transform="translate(%s,%s) scale(%s)" % (f(w / 2), f(h * 0.5), f(sc))), clip_path=clip)
     out += path(arch, fill="none", stroke="#fff", stroke_width=4, opacity=0.6, transform="translate(0,0)")
-    # Name plate.
+    # Her own little crown on the top of the arch, and a name plate.
+    import items
+    import ui
+    out += ui.embed(items.crown(n), w / 2 - 62, -4, 124, 84, "cc%d" % n)
     out += rrect_button(d, w * 0.18, h - 78, w * 0.64, 58, c, r=26, sw=5)
     out += label(w / 2, h - 49, p["name"], 30, outline=outline_of(c))
     for x, y, r in ((46, 60, 14), (w - 50, 90, 10), (w - 40, 190, 8)):
