@@ -119,6 +119,8 @@ SdlRenderer* SdlRenderer::createHeadless(int w, int h) {
 }
 
 SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
+    // A driver forced through SDL_RENDER_DRIVER turns SDL's batching off.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(window, -1, 0);
     if (!r) {
