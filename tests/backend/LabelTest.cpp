@@ -1,6 +1,7 @@
 // Labels: font resolution, sizes, line breaks, wrapping in a box and
 // alignment, and the fallback for a missing font.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include "TestSupport.h"
 
 using namespace eng;
@@ -44,6 +45,16 @@ TEST_F(LabelTest, FamilyNamesResolveAndMissingFilesDoNot) {
     // An absolute font file passes through.
     std::string arial = resolveFontFile("Arial");
     EXPECT_EQ(resolveFontFile(arial), arial);
+
+    // A font file among the assets, found through the resource lookup.
+    std::filesystem::create_directories(writableDir + "Fonts");
+    std::filesystem::copy_file(arial, writableDir + "Fonts/Game Font.ttf");
+    Files::instance()->setAssetRoot(writableDir);
+    std::string found = resolveFontFile("Fonts/Game Font.ttf");
+    EXPECT_TRUE(std::filesystem::equivalent(found, writableDir + "Fonts/Game Font.ttf")) << found;
+    Label* l = Label::create("Hi", "Fonts/Game Font.ttf", 20);
+    EXPECT_GT(l->getContentSize().width, 0);
+    EXPECT_FALSE(logged("not found"));
 }
 
 TEST_F(LabelTest, SizeFollowsTextAndLineBreaks) {
