@@ -35,7 +35,7 @@ def sox(src, dst, *effects):
         length = w.getnframes() / float(w.getframerate())
     effects = [("%.4f" % (math.floor(length * 10000) / 10000.0)) if e == "-0" else e for e in effects]
     # Head-room first so filters and reverb never clip; loudness is set after.
-    subprocess.run(["sox", src, "-b", "16", "-c", "1", "-e", "signed-integer", dst, "gain", "-8"] +
+    subprocess.run(["sox", "-R", "-D", src, "-b", "16", "-c", "1", "-e", "signed-integer", dst, "gain", "-8"] +
                    [str(e) for e in effects], check=True)
 
 
