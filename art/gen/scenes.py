@@ -392,10 +392,17 @@ def motif(kind, s):
                  "".join(path("M0,24 L%s,%s" % (x, -20 + abs(x) * 0.5), stroke=BERRY, stroke_width=4)
                          for x in (-30, -15, 0, 15, 30)) + circle(0, 10, 9, fill="#ffffff"), transform="scale(%s)" % f(s))
     if kind == "dino":
-        return g(ellipse(0, 10, 38, 28, fill="#9be36b", stroke="#3f8f2a", stroke_width=5) +
-                 circle(28, -22, 20, fill="#9be36b", stroke="#3f8f2a", stroke_width=5) + circle(34, -26, 5, fill="#3a2233") +
-                 "".join(path("M%s,-16 l8,-14 l8,14" % x, fill=SUN, stroke="#b77a00", stroke_width=3) for x in (-30, -12, 6)),
-                 transform="scale(%s)" % f(s))
+        body = "#ffb36b"
+        ol = "#b0602a"
+        dd = path(smooth_closed([(-44, 30), (-30, 4), (-4, -2), (14, -24), (18, -46), (36, -52), (50, -40), (44, -28),
+                                 (30, -24), (28, 0), (36, 26), (20, 40), (-20, 40)], 0.7), fill=body, stroke=ol,
+                  stroke_width=5)
+        dd += path(smooth_open([(-44, 30), (-58, 20), (-62, 6)]), fill="none", stroke=ol, stroke_width=5,
+                   stroke_linecap="round")
+        for x, y in ((-26, 2), (-10, -4), (6, -14)):
+            dd += path("M%d,%d l6,-12 l6,12 Z" % (x, y), fill=SUN, stroke="#b77a00", stroke_width=3)
+        dd += circle(38, -42, 4.5, fill="#3a2233") + ellipse(-6, 22, 14, 9, fill="#ffe2c4")
+        return g(dd, transform="scale(%s) translate(4,8)" % f(s * 0.85))
     return g(path(rounded_star(0, 0, 46, 20), fill=SUN, stroke="#b77a00", stroke_width=5) +
              circle(-8, -4, 5, fill="#3a2233") + circle(10, -4, 5, fill="#3a2233"), transform="scale(%s)" % f(s))
 
