@@ -21,6 +21,7 @@ struct Handle {
     SDL_Texture* tex = nullptr;
     SdlRenderer* owner = nullptr;
     unsigned generation = 0;
+    bool opaque = false;  // every pixel's alpha is 255
 };
 
 std::unordered_set<Handle*>& liveHandles() {
@@ -165,7 +166,7 @@ void SdlRenderer::beginFrame(Color4B c) {
     frameOpen_ = true;
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
     auto* h = static_cast<Handle*>(t->backendHandle);
     if (!h) {
         h = new Handle();
@@ -173,6 +174,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
     }
     unsigned gen = Texture::currentGeneration();
     bool stale = !h->tex || h->owner != this || h->generation != gen || t->backendGeneration != gen;
+    if (opaque) *opaque = h->opaque;
     if (!stale) return h->tex;
     if (h->tex && h->owner == this) SDL_DestroyTexture(h->tex);
     h->tex = nullptr;
@@ -182,6 +184,14 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
         h->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
         if (h->tex) {
             SDL_UpdateTexture(h->tex, nullptr, px.data(), w * 4);
+            // Opaque pictures (backgrounds) can be copied without blending,
+            // at half the cost.
+            h->opaque = true;
+            for (size_t i = 3; i < size_t(w) * ht * 4; i += 4)
+                if (px[i] != 255) {
+                    h->opaque = false;
+                    break;
+                }
             SDL_SetTextureScaleMode(h->tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         } else {
             log("renderer: cannot create a %dx%d texture: %s", w, ht, SDL_GetError());
@@ -191,6 +201,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
     h->generation = gen;
     t->backendGeneration = gen;
     liveHandles().insert(h);
+    if (opaque) *opaque = h->opaque;
     return h->tex;
 }
 
@@ -255,8 +266,9 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* v, int count, Bl
 void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     if (!frameOpen_ || clipEmpty_) return;
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     if (texture) {
-        tex = textureFor(texture);
+        tex = textureFor(texture, &opaque);
         if (!tex) return;
     }
     batch(tex, blend, v, 4);
@@ -264,7 +276,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
     float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
     if (maxX <= c.x0 || minX >= c.x1 || maxY <= c.y0 || minY >= c.y1) return;
-    if (tex ? copyQuad(tex, v, blend) : fillQuad(v, blend)) return;
+    if (tex ? copyQuad(tex, opaque, v, blend) : fillQuad(v, blend)) return;
     if (minX >= c.x0 && maxX <= c.x1 && minY >= c.y0 && maxY <= c.y1) {
         emit(v[0]); emit(v[1]); emit(v[2]);
         emit(v[0]); emit(v[2]); emit(v[3]);
@@ -318,7 +330,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
 // rotated copy), so quads that are a rectangle of the texture, placed
 // upright or turned, go through a rectangle copy. SDL clips copies safely
 // itself, against the clip rectangle set from our stack.
-bool SdlRenderer::copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend) {
+bool SdlRenderer::copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Blend blend) {
     // The texture rectangle must be upright: edge 0-1 runs along u, 0-3 along v.
     if (!(v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[3].u && v[1].u == v[2].u)) return false;
     const Color4B c = v[0].color;
@@ -368,7 +380,10 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend) {
     const float cx = (p0x + p2x) / 2, cy = (p0y + p2y) / 2;
     SDL_FRect dst{cx - l1 / 2, cy - l2 / 2, l1, l2};
     flush();
-    SDL_SetTextureBlendMode(tex, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // (A turned copy has transparent corners of its own.)
+    if (mode == SDL_BLENDMODE_BLEND && opaque && c.a == 255 && angle == 0) mode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     if (flip == SDL_FLIP_NONE && angle == 0)

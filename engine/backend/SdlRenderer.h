@@ -43,11 +43,11 @@ public:
 
 private:
     SdlRenderer() = default;
-    SDL_Texture* textureFor(Texture* t);
+    SDL_Texture* textureFor(Texture* t, bool* opaque = nullptr);
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);
-    bool copyQuad(SDL_Texture* tex, const Vertex v[4], Blend blend);
+    bool copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Blend blend);
     bool fillQuad(const Vertex v[4], Blend blend);
     void applyClipToSdl();
 
