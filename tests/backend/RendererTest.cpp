@@ -334,6 +334,21 @@ TEST_F(RendererTest, RotatedCopiesMatchTriangles) {
                 ++differ;
         }
         EXPECT_GT(lit, 2000) << c.rad;
+        // The clip stack holds for turned copies too.
+        r->beginFrame({0, 0, 0, 255});
+        r->pushClip(Rect(0, 0, 80, 160));
+        r->drawQuad(t, v);
+        r->popClip();
+        r->endFrame();
+        auto clipped = r->readPixels();
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x) {
+                Px p = pixel(clipped, 160, x, y);
+                (x >= 80 ? outside : inside) += (p.r || p.g || p.b) ? 1 : 0;
+            }
+        EXPECT_EQ(outside, 0) << c.rad;
+        EXPECT_GT(inside, 500) << c.rad;
         // Resampling differs along edges; a wrong turn or flip moves whole quadrants.
         EXPECT_LT(differ, lit / 8) << c.rad << " " << c.sx << " " << c.sy << ": " << differ << "/" << lit;
     }
