@@ -52,6 +52,12 @@ void dropHandlesOf(SdlRenderer* r) {
     }
 }
 
+// SDL's software renderer crashes on NaN texture coordinates; a node with
+// a broken transform draws nothing instead.
+inline bool finite(const Vertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
+}
+
 inline Vertex lerp(const Vertex& a, const Vertex& b, float t) {
     auto mix = [t](uint8_t p, uint8_t q) {
         return static_cast<uint8_t>(std::lround(p + (static_cast<float>(q) - p) * t));
@@ -88,8 +94,11 @@ int clipPolygon(const Vertex* in, int n, float x0, float y0, float x1, float y1,
     n = clipEdge(a, n, b, [y0](const Vertex& v) { return v.y - y0; });
     n = clipEdge(b, n, a, [y1](const Vertex& v) { return y1 - v.y; });
     if (n < 3) return 0;
-    // Interpolation can land a hair outside; SDL must never see that.
+    // Interpolation can land a hair outside; SDL must never see that, nor
+    // what infinite input turns into.
     for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(a[i].x) || !std::isfinite(a[i].y) || !std::isfinite(a[i].u) || !std::isfinite(a[i].v))
+            return 0;
         out[i] = a[i];
         out[i].x = std::clamp(out[i].x, x0, x1);
         out[i].y = std::clamp(out[i].y, y0, y1);
@@ -233,6 +242,7 @@ void SdlRenderer::batch(SDL_Texture* tex, Blend blend, const Vertex*, int) {
 }
 
 void SdlRenderer::emitTriangleClipped(const Vertex* v) {
+    if (!finite(v[0]) || !finite(v[1]) || !finite(v[2])) return;
     const ClipRect& c = clip_;
     float minX = std::min({v[0].x, v[1].x, v[2].x}), maxX = std::max({v[0].x, v[1].x, v[2].x});
     float minY = std::min({v[0].y, v[1].y, v[2].y}), maxY = std::max({v[0].y, v[1].y, v[2].y});
@@ -265,6 +275,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* v, int count, Bl
 
 void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     if (!frameOpen_ || clipEmpty_) return;
+    if (!finite(v[0]) || !finite(v[1]) || !finite(v[2]) || !finite(v[3])) return;
     SDL_Texture* tex = nullptr;
     bool opaque = false;
     if (texture) {
@@ -345,7 +356,7 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Ble
     const float e1x = v[1].x - v[0].x, e1y = -(v[1].y - v[0].y);
     const float e2x = v[3].x - v[0].x, e2y = -(v[3].y - v[0].y);
     const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
-    if (!(l1 > 0 && l2 > 0) || c.a == 0) return true;  // nothing to draw
+    if (!(l1 > 0 && l2 > 0) || !std::isfinite(l1 + l2 + p0x + p0y) || c.a == 0) return true;  // nothing to draw
     if (!upright) {
         // A true rectangle (no shear), and not so large that SDL's rotation
         // buffer would dwarf the target.
@@ -402,7 +413,7 @@ bool SdlRenderer::fillQuad(const Vertex v[4], Blend blend) {
     const Color4B c = v[0].color;
     if (!(v[1].color == c && v[2].color == c && v[3].color == c)) return false;
     float w = std::fabs(v[1].x - v[0].x), h = std::fabs(v[3].y - v[0].y);
-    if (w <= 0 || h <= 0 || c.a == 0) return true;
+    if (!(w > 0 && h > 0) || !std::isfinite(w + h + v[0].x + v[0].y) || c.a == 0) return true;
     SDL_FRect r{std::min(v[0].x, v[1].x), float(h_) - std::max(v[0].y, v[3].y), w, h};
     flush();
     SDL_SetRenderDrawBlendMode(renderer_, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);

@@ -353,3 +353,29 @@ TEST_F(RendererTest, RotatedCopiesMatchTriangles) {
         EXPECT_LT(differ, lit / 8) << c.rad << " " << c.sx << " " << c.sy << ": " << differ << "/" << lit;
     }
 }
+
+// A broken transform (NaN, infinity) or texture coordinates far outside the
+// picture must not reach SDL as such: nothing is drawn, nothing crashes.
+TEST_F(RendererTest, NonFiniteGeometryDrawsNothing) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(64, 64));
+    Ref<Texture> t = solidTexture(8, 8, {255, 255, 255, 255});
+    const float nan = std::nanf(""), inf = INFINITY;
+    r->beginFrame({0, 0, 0, 255});
+    for (float bad : {nan, inf, -inf}) {
+        for (int field = 0; field < 4; ++field) {
+            Vertex v[4];
+            quadAround(v, {32, 32}, 20, 20, field % 2 ? 0.3f : 0, 1, {200, 255, 255, 255});
+            float* f[4] = {&v[1].x, &v[2].y, &v[1].u, &v[3].v};
+            *f[field] = bad;
+            r->drawQuad(t, v);
+            r->drawQuad(nullptr, v);
+            Vertex tri[3] = {v[1], v[2], v[3]};  // holds the bad value
+            r->drawTriangles(t, tri, 3);
+        }
+    }
+    r->endFrame();
+    auto px = r->readPixels();
+    int lit = 0;
+    for (size_t i = 0; i < px.size(); i += 4) lit += px[i] ? 1 : 0;
+    EXPECT_EQ(lit, 0);
+}
