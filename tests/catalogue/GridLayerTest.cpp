@@ -168,6 +168,19 @@ TEST_F(GridLayerTest, ALockedItemIsClosedOnThenHandedToTheOwner) {
     EXPECT_EQ(owner->calls.size(), 2u);
 }
 
+TEST_F(GridLayerTest, APickerOnItsWayOutTakesNoSecondPickOrClose) {
+    Ref<GridLayer> grid(open(GameManager::sharedGameManager()->crowns));
+    tapNode(grid->cells->at<Node>(0));
+    frames(2);
+    tapNode(grid->cells->at<Node>(1));
+    tapNode(closeButton(grid));
+    grid->removeFromParentWithAnimation(nullptr);  // an owner dismissing it again
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"close", "select"}));
+    EXPECT_EQ(owner->selected, GameManager::sharedGameManager()->crowns->at<BaseItem>(0));
+    seconds(0.5f);
+    EXPECT_EQ(grid->getParent(), nullptr);
+}
+
 TEST_F(GridLayerTest, ItemFiveIsTheOneUnderTheTap) {
     GridLayer* grid = open(GameManager::sharedGameManager()->crowns);
     tapNode(grid->cells->at<Node>(4));

@@ -105,6 +105,7 @@ void GridLayer::fillList() {
 }
 
 void GridLayer::menuItemCallback(Object* sender) {
+    if (closing_) return;
     removeFromParentWithAnimation(nullptr);
     long index = cells ? cells->indexOfObject(sender) : -1;
     Object* item = (index >= 0 && items) ? items->objectAtIndex(static_cast<size_t>(index)) : nullptr;
@@ -112,6 +113,8 @@ void GridLayer::menuItemCallback(Object* sender) {
 }
 
 void GridLayer::removeFromParentWithAnimation(Object* sender) {
+    if (closing_) return;
+    closing_ = true;
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "HairStyle N Button", "Popup Exit Button N Clicks");
     if (target && onClose) invoke(target, onClose, nullptr);
     Size win = Director::instance()->getWinSize();

@@ -34,4 +34,7 @@ public:
 protected:
     void fillList();
     bool filled_ = false;
+    // Set by the first close: a picker on its way out takes no second pick
+    // or close (no second event, no second callback).
+    bool closing_ = false;
 };
