@@ -433,8 +433,42 @@ def own_shapes(kind):
         bangs("side", 0.45)
 
 
-def own_hair(d, p, back_only=False, front_only=False):
+def piled_top(kind):
+    """The hair gathered up on her crown for the wash: a wide, soft roll over
+    the cap, so the whole foam band above her forehead lies on hair. Drawn
+    before the cap, whose hairline and part then lead up into it."""
+    top = rig.WASH_PILE_TOP * U
+    rx = 1.5 * U
+    ry = 0.62 * U
+    cy = top + ry
+    curly = kind == "curly"
+    lobes, depth = (11, 0.07) if curly else (6, 0.035)
+    pts = []
+    for k in range(48):
+        a = math.pi + math.pi * k / 47          # upper half, left to right
+        bump = 1 + depth * abs(math.sin(lobes * (a - math.pi) / 2))
+        pts.append((rx * bump * math.cos(a), cy + ry * bump * math.sin(a)))
+    # The lower edge hides under the cap.
+    pts += [(1.3 * U, cy + 0.25 * U), (0.6 * U, cy + 0.45 * U), (-0.6 * U, cy + 0.45 * U), (-1.3 * U, cy + 0.25 * U)]
+    d = smooth_closed(pts, 0.8)
+    strands = []
+    for k in (-2, -1, 1, 2):
+        x0 = k * 0.45 * U
+        strands.append([(x0 * 1.25, cy + 0.35 * U), (x0 * 0.85 + 0.1 * U, cy - 0.1 * U),
+                        (x0 * 0.45 + 0.2 * U, cy - ry * 0.75)])
+    if curly:
+        for k in range(-3, 4):
+            strands.append([(k * 0.4 * U - 0.1 * U, cy - 0.15 * U), (k * 0.4 * U, cy - 0.3 * U),
+                            (k * 0.4 * U + 0.12 * U, cy - 0.16 * U)])
+    lights = [[(-1.05 * U, cy - 0.25 * U), (-0.55 * U, cy - ry * 0.8), (0.15 * U, cy - ry * 0.92)]]
+    return [Shape(d, "front", strands, lights)]
+
+
+def own_hair(d, p, back_only=False, front_only=False, piled=False):
     sh = own_shapes(p["hair_kind"])
+    if piled:
+        i = next(k for k, s in enumerate(sh) if s.layer != "back")
+        sh = sh[:i] + piled_top(p["hair_kind"]) + sh[i:]
     if back_only:
         sh = [s for s in sh if s.layer == "back"]
         return render(d, sh, "color", p["hair"], back_mask=False)

@@ -50,7 +50,7 @@ def princess_wash(n):
     for k in range(-5, 6):
         out += path(smooth_open([(k * 0.42 * U, 2.3 * U + abs(k) * -4), (k * 0.44 * U, bottom)]), fill="none",
                     stroke="#ffffff", stroke_width=5, opacity=0.45, stroke_linecap="round")
-    out += hair.own_hair(d, p, front_only=True)
+    out += hair.own_hair(d, p, front_only=True, piled=True)
     return wrap(d, frame_vb(fr), g(out, transform="scale(%s)" % f(ws)))
 
 

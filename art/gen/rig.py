@@ -8,11 +8,19 @@ space whose centre is exactly the point where the game puts that piece, so
 alignment holds by construction. Change a number here and every piece moves
 with it."""
 
+# Screen: the design screen is 768 x 1024; sprites stand on the bottom edge
+# and are centred horizontally.
+SCREEN = (768, 1024)
+
 # The princess sprites (design pixels) and where the game anchors children.
 # The salon princess is sized so that the drying scene's towel area (0.38 H
 # to 0.53 H of the screen) lies on her hair, not on her eyes; the washing
-# princess so that the foam area (0.48 H to 0.68 H) lies on hers.
-WASH = dict(w=600, h=665, eyes=(0.5, 0.56), lips=(0.51, 0.36))
+# princess so that the foam area (0.48 H to 0.68 H) lies on hers: her
+# sprite is tall enough for her hair, piled up on her crown for the wash, to
+# reach WASH_HAIR_TOP of the screen (the game anchors her eyes and lips at
+# fractions of her height, so her face grows with it).
+WASH = dict(w=600, h=720, eyes=(0.5, 0.56), lips=(0.51, 0.36))
+WASH_HAIR_TOP = 0.695
 SALON = dict(w=600, h=480, eyes=(0.5, 0.674), lips=(0.505, 0.423))
 
 # Head-space unit: eye line to mouth line of the salon princess.
@@ -21,6 +29,9 @@ U = (SALON["eyes"][1] - SALON["lips"][1]) * SALON["h"]
 # lip pictures sit halfway between the two faces.
 WASH_SCALE = (WASH["eyes"][1] - WASH["lips"][1]) * WASH["h"] / U
 FEATURE_SCALE = WASH_SCALE ** 0.5
+# Head-space y (in units of U) of the top of the washing princess's piled-up
+# hair; her sprite stands on the screen's bottom edge.
+WASH_PILE_TOP = -(WASH_HAIR_TOP * SCREEN[1] - WASH["eyes"][1] * WASH["h"]) / WASH_SCALE / U
 
 # Children of the salon princess (fractions of w, h): (fx, fy).
 ANCHORS = {
@@ -54,9 +65,6 @@ SIZES = {
 # width) both get it within two pixels of the face's centre line.
 MOUTH_DX = -4.5
 
-# Screen: the design screen is 768 x 1024; sprites stand on the bottom edge
-# and are centred horizontally.
-SCREEN = (768, 1024)
 
 
 def eye_point(frame):
