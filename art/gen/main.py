@@ -117,9 +117,9 @@ def pictures():
     add("DailyBonus/background.png", 600, 180, panels.hint_board)
     add("DailyBonus/Popup/background.png", 620, 560, panels.popup_background)
     add("DailyBonus/Popup/okay.png", 200, 68, panels.okay_button)
-    add("DailyBonus/StatusBoard/background.png", 640, 540, panels.status_board)
-    add("DailyBonus/StatusBoard/day_box.png", 120, 150, panels.day_box)
-    add("DailyBonus/StatusBoard/box_last.png", 150, 180, lambda: panels.day_box(True))
+    add("DailyBonus/StatusBoard/background.png", *panels.STATUS_BOARD, panels.status_board)
+    add("DailyBonus/StatusBoard/day_box.png", *panels.DAY_BOX, panels.day_box)
+    add("DailyBonus/StatusBoard/box_last.png", *panels.LAST_BOX, lambda: panels.day_box(True))
     add("DailyBonus/StatusBoard/tick.png", 60, 60, ui.tick)
     add("DailyBonus/StatusBoard/cross.png", 80, 80, lambda: ui.cross_button(80))
     # End scene.

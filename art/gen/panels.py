@@ -51,27 +51,65 @@ def okay_button():
     return ui.pill(200, 68, MINT, "OK!", 30)
 
 
+# The status board places its pieces at fractions of the board picture: the
+# strip's day cells end up centred at 0.6 bh - 10 (0.45 bh in a strip that
+# the scroll view shows 0.15 bh up, and 10 points down) and the last day's
+# box at 0.42 bh. The board is tall enough, and the boxes short enough, for
+# the row of days to clear the last box: 0.18 bh - 10 >= (day + last) / 2.
+STATUS_BOARD = (640, 820)
+DAY_BOX = (120, 120)
+LAST_BOX = (150, 140)
+
+
+def status_layout():
+    w, h = STATUS_BOARD
+    return dict(row_y=h - (0.6 * h - 10), last_y=h - 0.42 * h)   # y down, board picture
+
+
 def status_board():
-    w, h = 640, 540
+    w, h = STATUS_BOARD
     d = Doc(w, h)
+    lay = status_layout()
     out = ui.board(d, 10, 100, w - 20, h - 120, SKY, "#f3fbff", r=50, sw=12)
     out += ui.ribbon(d, w / 2, 80, 400, 90, LILAC, "Daily Bonus", 42)
-    out += rect(40, h - 0.45 * h - 95, w - 80, 190, 30, fill="#dff3ff", opacity=0.8)
-    out += text(w / 2, h - 34, "Come back every day for a new surprise!", 20, fill="#3f6f9c")
+    # The band the strip of days scrolls along.
+    ry = lay["row_y"]
+    out += rect(40, ry - DAY_BOX[1] / 2 - 18, w - 80, DAY_BOX[1] + 36, 30, fill="#dff3ff", opacity=0.8)
+    # The last day's prize stands in a glow between two gifts.
+    ly = lay["last_y"]
+    glow = d.rad([(0, "#fff6c2"), (0.6, "#fff6c2"), (1, "#f3fbff")])
+    out += ellipse(w / 2, ly, 190, 96, fill=glow, opacity=0.9)
+    for s in (-1, 1):
+        out += ui.gift(w / 2 + s * 185, ly + 14, 40, PINK if s < 0 else LILAC, SUN)
+    for x, y, r in ((w / 2 - 120, ly - 66, 12), (w / 2 + 118, ly - 70, 10), (w / 2 - 104, ly + 70, 9),
+                    (w / 2 + 110, ly + 66, 12)):
+        out += sparkle(x, y, r, SUN)
+    out += text(w / 2, ly + 124, "Day 12 holds the biggest surprise!", 24, fill="#2f6f9c")
+    out += text(w / 2, ly + 166, "Come back every day for a new surprise!", 20, fill="#3f6f9c")
+    # Soft bubbles fill the foot of the board.
+    rng = random.Random(5)
+    for _ in range(14):
+        out += circle(rng.uniform(60, w - 60), rng.uniform(ly + 200, h - 50), rng.uniform(8, 22), fill=SKY,
+                      opacity=0.12)
+    for k in range(5):
+        out += sparkle(w / 2 + (k - 2) * 110, h - 62 - 10 * (k % 2), 10 + 3 * (k % 2), LILAC, op=0.7)
     return d.render(out)
 
 
 def day_box(last=False):
-    w, h = (150, 180) if last else (120, 150)
+    w, h = LAST_BOX if last else DAY_BOX
     d = Doc(w, h)
     c = SUN if last else "#ffffff"
     out = soft_shadow(d, rect(5, 5, w - 10, h - 10, 22, fill="#000"), dy=4, sd=4, op=0.2)
     out += rect(5, 5, w - 10, h - 10, 22, fill=d.lin([(0, lighten(c, 0.4)), (1, c if last else "#e8f6ff")], 0, 0, 0, 1),
                 stroke="#f0a800" if last else SKY, stroke_width=5)
-    out += rect(12, 10, w - 24, h * 0.3, 16, fill=PINK if not last else BERRY, opacity=0.9)
+    # The header strip carries the "DayN" label, which the game centres at
+    # 0.8 of the box's height; the item's picture sits at 0.32 below it.
+    hh = 0.27 * h
+    out += rect(12, 0.2 * h - hh / 2, w - 24, hh, 14, fill=PINK if not last else BERRY, opacity=0.9)
     if last:
-        for x in (22, w - 22):
-            out += sparkle(x, h - 24, 10, "#ffffff")
+        for x in (20, w - 20):
+            out += sparkle(x, h - 22, 9, "#ffffff")
     return d.render(out)
 
 
