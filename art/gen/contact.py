@@ -299,18 +299,24 @@ def mock_screens():
         if strip_x + x < strip_x + 0.69 * sbw + dw:
             day_nodes.append(Node("DailyBonus/StatusBoard/day_box.png", strip_x + x, strip_y + y, children=kids))
         x = int(x - 1.35 * dw)
-    # The strip opens at offset 0 with its leftmost days showing.
+    # The strip opens at offset 0 with its leftmost days showing; its content
+    # (0.85 of the board's height) is shorter than its view, so the scroll
+    # view keeps it top-aligned, 0.15 of the board's height up.
     day_nodes = []
+    strip_y = -10 + int(0.15 * sbh)
     x_first = int(0.35 * sbw + dw * 12) - 10 * int(1.35 * dw)
     for k in range(4):
         i = k
+        if x_first + k * int(1.35 * dw) + dw / 2 > 0.69 * sbw:
+            break   # clipped by the strip's view
         pic = order[i % 4] % (4 + i // 4)
         pw_, ph_ = img(pic)[1]
         kids = [Node(pic, 0.5 * dw, 0.32 * dh, scale=0.45,
                      children=[Node("DailyBonus/StatusBoard/tick.png", pw_ / 2, ph_ / 2)] if i < 3 else [])]
         day_nodes.append(Node("DailyBonus/StatusBoard/day_box.png", strip_x + x_first + k * int(1.35 * dw), strip_y + y,
                               children=kids))
-    lastk = [Node("GridItems/Necklace/6.png", 0.5 * 150, 0.32 * 180, scale=0.45)]
+    lw, lh = img("DailyBonus/StatusBoard/box_last.png")[1]
+    lastk = [Node("GridItems/Necklace/6.png", 0.5 * lw, 0.32 * lh, scale=0.45)]
     sb = Node("DailyBonus/StatusBoard/background.png", W / 2, H / 2, children=[
         Node("DailyBonus/StatusBoard/box_last.png", 0.5 * sbw, 0.42 * sbh, children=lastk)] + day_nodes +
         [Node("DailyBonus/StatusBoard/cross.png", 0.84 * sbw, 0.76 * sbh)])

@@ -421,51 +421,60 @@ STYLE_COLORS = {1: "#f2c14e", 2: "#6b3b22", 3: "#e88a3a", 4: "#3b2519", 5: "#a85
 
 # ---- each princess's own hair ----------------------------------------------
 
-def own_shapes(kind):
+def own_shapes(kind, hairline=-0.92):
     if kind == "straight":
-        return back_hair(2.5, 1.5) + side_locks(2.55) + [cap(1.0, part=0.35)] + bangs("side", 0.5)
+        return back_hair(2.5, 1.5) + side_locks(2.55) + [cap(1.0, part=0.35, hairline=hairline)] + \
+            bangs("side", 0.5)
     if kind == "curly":
         sh = back_hair(1.6, 2.15, wave=20, freq=3.2, count=13, wfac=0.78)
-        sh += side_locks(1.45, wave=14, freq=3.0, width=0.55, spread=0.9) + [cap(1.6, part=0.0, peak=0.1)]
-        sh += bangs("centre", 0.2)
+        sh += side_locks(1.45, wave=14, freq=3.0, width=0.55, spread=0.9)
+        sh += [cap(1.6, part=0.0, peak=0.1, hairline=hairline)] + bangs("centre", 0.2)
         return sh
-    return back_hair(2.3, 1.6, wave=13, freq=1.6) + side_locks(2.35, wave=13, freq=1.6) + [cap(1.1, part=-0.3)] + \
-        bangs("side", 0.45)
+    return back_hair(2.3, 1.6, wave=13, freq=1.6) + side_locks(2.35, wave=13, freq=1.6) + \
+        [cap(1.1, part=-0.3, hairline=hairline)] + bangs("side", 0.45)
 
 
 def piled_top(kind):
-    """The hair gathered up on her crown for the wash: a wide, soft roll over
-    the cap, so the whole foam band above her forehead lies on hair. Drawn
-    before the cap, whose hairline and part then lead up into it."""
+    """The hair gathered up on her crown for the wash: three soft rolls over
+    the cap (the middle one highest), so the whole foam band above her
+    forehead lies on hair. Drawn before the cap, whose hairline and part then
+    lead up into them."""
     top = rig.WASH_PILE_TOP * U
-    rx = 1.5 * U
-    ry = 0.62 * U
-    cy = top + ry
     curly = kind == "curly"
-    lobes, depth = (11, 0.07) if curly else (6, 0.035)
-    pts = []
-    for k in range(48):
-        a = math.pi + math.pi * k / 47          # upper half, left to right
-        bump = 1 + depth * abs(math.sin(lobes * (a - math.pi) / 2))
-        pts.append((rx * bump * math.cos(a), cy + ry * bump * math.sin(a)))
-    # The lower edge hides under the cap.
-    pts += [(1.3 * U, cy + 0.25 * U), (0.6 * U, cy + 0.45 * U), (-0.6 * U, cy + 0.45 * U), (-1.3 * U, cy + 0.25 * U)]
-    d = smooth_closed(pts, 0.8)
-    strands = []
-    for k in (-2, -1, 1, 2):
-        x0 = k * 0.45 * U
-        strands.append([(x0 * 1.25, cy + 0.35 * U), (x0 * 0.85 + 0.1 * U, cy - 0.1 * U),
-                        (x0 * 0.45 + 0.2 * U, cy - ry * 0.75)])
-    if curly:
-        for k in range(-3, 4):
-            strands.append([(k * 0.4 * U - 0.1 * U, cy - 0.15 * U), (k * 0.4 * U, cy - 0.3 * U),
-                            (k * 0.4 * U + 0.12 * U, cy - 0.16 * U)])
-    lights = [[(-1.05 * U, cy - 0.25 * U), (-0.55 * U, cy - ry * 0.8), (0.15 * U, cy - ry * 0.92)]]
-    return [Shape(d, "front", strands, lights)]
+    out = []
+    # (centre x, centre y below the top, rx, ry), side rolls first.
+    rolls = [(-0.78, 0.56, 0.7, 0.52), (0.78, 0.56, 0.7, 0.52), (0.0, 0.52, 0.9, 0.52)]
+    for i, (cx, dy, rx, ry) in enumerate(rolls):
+        cx, rx, ry = cx * U, rx * U, ry * U
+        cy = top + dy * U
+        lobes, depth = (9, 0.08) if curly else (4, 0.04)
+        pts = []
+        for k in range(40):
+            a = math.pi + math.pi * k / 39          # upper half, left to right
+            bump = 1 + depth * abs(math.sin(lobes * (a - math.pi)))
+            pts.append((cx + rx * bump * math.cos(a), cy + ry * bump * math.sin(a)))
+        # The lower edge tucks in under the cap.
+        pts += [(cx + rx * 0.9, cy + 0.4 * U), (cx - rx * 0.9, cy + 0.4 * U)]
+        d = smooth_closed(pts, 0.8)
+        # Strands wind along the roll.
+        strands = []
+        for f_ in (0.45, 0.75):
+            arc = [(cx + rx * f_ * math.cos(math.radians(t)), cy + 0.06 * U + ry * f_ * math.sin(math.radians(t)))
+                   for t in range(200, 345, 18)]
+            strands.append(arc)
+        if curly:
+            for k in range(-2, 3):
+                x0 = cx + k * rx * 0.36
+                strands.append([(x0 - 0.09 * U, cy - 0.1 * U), (x0, cy - 0.24 * U), (x0 + 0.1 * U, cy - 0.12 * U)])
+        lights = [[(cx - rx * 0.7, cy - ry * 0.35), (cx - rx * 0.3, cy - ry * 0.78), (cx + rx * 0.15, cy - ry * 0.86)]]
+        out.append(Shape(d, "front", strands, lights))
+    return out
 
 
 def own_hair(d, p, back_only=False, front_only=False, piled=False):
-    sh = own_shapes(p["hair_kind"])
+    # For the wash her hair also comes a little further down her forehead
+    # (still clear of the brows), where the lowest foam goes.
+    sh = own_shapes(p["hair_kind"], -0.82 if piled else -0.92)
     if piled:
         i = next(k for k, s in enumerate(sh) if s.layer != "back")
         sh = sh[:i] + piled_top(p["hair_kind"]) + sh[i:]

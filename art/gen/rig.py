@@ -20,7 +20,7 @@ SCREEN = (768, 1024)
 # reach WASH_HAIR_TOP of the screen (the game anchors her eyes and lips at
 # fractions of her height, so her face grows with it).
 WASH = dict(w=600, h=720, eyes=(0.5, 0.56), lips=(0.51, 0.36))
-WASH_HAIR_TOP = 0.695
+WASH_HAIR_TOP = 0.69
 SALON = dict(w=600, h=480, eyes=(0.5, 0.674), lips=(0.505, 0.423))
 
 # Head-space unit: eye line to mouth line of the salon princess.
