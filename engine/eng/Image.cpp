@@ -75,12 +75,12 @@ bool tiffSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     size_t ifd = r32(4);
     if (ifd < 8 || ifd + 2 > n) return false;
     size_t count = r16(ifd);
-    bool gotW = false, gotH = false;
+    bool gotW = false, gotH = false, gotSamples = false;
     for (size_t k = 0; k < count; ++k) {
         size_t e = ifd + 2 + k * 12;
         if (e + 12 > n) return false;
         uint32_t tag = r16(e), type = r16(e + 2);
-        if (tag != 256 && tag != 257) continue;
+        if (tag != 256 && tag != 257 && tag != 277) continue;
         uint32_t v;
         if (type == 3)
             v = r16(e + 8);
@@ -88,8 +88,18 @@ bool tiffSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
             v = r32(e + 8);
         else
             return false;
+        // A repeated tag leaves the decoder free to take another value than
+        // the one checked here (a width of 2 checked, 33795 decoded).
+        bool& seen = tag == 256 ? gotW : tag == 257 ? gotH : gotSamples;
+        if (seen) return false;
+        seen = true;
+        if (tag == 277) {
+            // The decoder's line buffers grow with the samples per pixel:
+            // thousands of them make a tiny file ask for gigabytes.
+            if (v == 0 || v > 8) return false;
+            continue;
+        }
         (tag == 256 ? w : h) = v;
-        (tag == 256 ? gotW : gotH) = true;
     }
     return gotW && gotH;
 }
