@@ -1,11 +1,15 @@
 // The host's play scripts: any text parses into commands or fails with a
-// "script:LINE: why" message; parsed points map to finite window points.
+// "script:LINE: why" message; a parsed script then plays for a few seconds
+// of headless frames against an empty scene without a fault.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "FuzzSupport.h"
 #include "backend/Script.h"
+#include "eng/Engine.h"
+#include "eng/Platform.h"
 
 namespace {
 void check(bool ok, const char* what) {
@@ -24,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(r.errorLine >= 1, "a failure on no line");
         return 0;
     }
+    std::vector<eng::script::Command> playable;
     int lastLine = 0;
     for (const auto& c : r.commands) {
         check(c.line >= 1 && c.line >= lastLine, "commands out of line order");
@@ -31,8 +36,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.op == eng::script::Op::Drag) check(c.points.size() >= 2, "a drag with fewer than two points");
         for (const auto& p : c.points) {
             eng::Vec2 w = eng::script::toWindow(p, eng::Size(768, 1024));
-            (void)w;
+            check(std::isfinite(w.x) && std::isfinite(w.y), "a point off every window");
         }
+        // Files named by screenshots, the end of the director and clock
+        // offsets would outlive this input; the rest plays.
+        using Op = eng::script::Op;
+        if (c.op != Op::Screenshot && c.op != Op::Quit && c.op != Op::Clock) playable.push_back(c);
     }
+
+    salon_fuzz::startEngine();
+    static bool scene = [] {
+        eng::Director::instance()->runWithScene(eng::Scene::create());
+        eng::Platform::runFrames(1);
+        return true;
+    }();
+    (void)scene;
+    eng::script::Runner runner(std::move(playable), true);
+    for (int frame = 0; frame < 240 && !runner.done(); ++frame) {
+        runner.beforeFrame();
+        eng::Platform::frame();
+    }
+    // What the script left held or hidden is put back for the next input.
+    eng::Platform::touchUp(eng::Vec2(0, 0));
+    eng::Platform::enterForeground();
+    eng::Platform::runFrames(1);
     return 0;
 }

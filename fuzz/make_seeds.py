@@ -181,6 +181,7 @@ put("image", "rgb.tiff", good_tiff)
 put("image", "truncated.tiff", good_tiff[:30])
 put("image", "strip-past-end.tiff", tiff(3, 2, offset_fix=1000))
 put("image", "huge.tiff", tiff(60000, 60000, strip=b"\x00" * 16))
+put("image", "many-samples.tiff", tiff(64, 64, samples=65526, strip=b"\x00" * 16))
 
 jpegs = [os.path.join(dp, f) for dp, _, fs in os.walk(ASSETS) for f in fs if f.lower().endswith((".jpg", ".jpeg"))]
 if jpegs:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of the given GoogleTest binaries under valgrind, one test per
 # process (as ctest runs them: singletons start fresh), several at a time.
-# Tests whose names mention Java start a JVM, whose JIT valgrind cannot follow;
-# they are left out. Prints one line per failing test and its log's path;
+# A JVM's JIT code is beyond valgrind: tests whose names mention Java are left
+# out, and suites whose every test starts a JVM (ads, bridges, menus, host)
+# are not worth passing in. Prints one line per failing test and its log's path;
 # exit status 1 if any failed.
 # usage: fuzz/valgrind.sh BUILD_DIR/tests/test_engine_ui [more binaries...]
 set -uo pipefail
@@ -14,10 +15,13 @@ export GAME_ASSET_ROOT=${GAME_ASSET_ROOT:-"$(cd "$(dirname "$0")/.." && pwd)/ass
 one() {
     local bin=$1 test=$2 log
     log="$logs/$(basename "$bin").${test//\//_}.log"
-    if valgrind -q --error-exitcode=99 --num-callers=30 "$bin" --gtest_filter="$test" >"$log" 2>&1; then
+    valgrind -q --error-exitcode=99 --num-callers=30 "$bin" --gtest_filter="$test" >"$log" 2>&1
+    local rc=$?
+    if [ $rc -eq 0 ]; then
         rm -f "$log"
     else
-        echo "FAIL $(basename "$bin") $test (exit $?): $log"
+        # 99: valgrind found an error; anything else: the test failed.
+        echo "FAIL $(basename "$bin") $test (exit $rc): $log"
     fi
 }
 export -f one
