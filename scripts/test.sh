@@ -2,13 +2,7 @@
 # Builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-# CMake's JNI look-up needs the JDK's home when several JDKs are installed.
-if [ -z "${JAVA_HOME:-}" ] && command -v javac >/dev/null; then
-  export JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")"
-fi
-BUILD=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
-cd "$BUILD"
+# Sourced, so that the JDK chosen for the build is the one the tests start.
+. scripts/build.sh
+cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -37,7 +37,7 @@ bool inTransition() {
 }
 }  // namespace
 
-void KeypadDispatcher::dispatchBack() {
+void KeypadDispatcher::dispatch(void (KeypadReceiver::*key)()) {
     if (inTransition()) return;
     bool outer = !dispatching_;
     dispatching_ = true;
@@ -45,7 +45,7 @@ void KeypadDispatcher::dispatchBack() {
     for (auto* r : snapshot) {
         if (std::find(pendingRemoval_.begin(), pendingRemoval_.end(), r) != pendingRemoval_.end()) continue;
         if (std::find(receivers_.begin(), receivers_.end(), r) == receivers_.end()) continue;
-        r->keyBackClicked();
+        (r->*key)();
     }
     if (outer) {
         dispatching_ = false;
@@ -53,20 +53,7 @@ void KeypadDispatcher::dispatchBack() {
     }
 }
 
-void KeypadDispatcher::dispatchMenu() {
-    if (inTransition()) return;
-    bool outer = !dispatching_;
-    dispatching_ = true;
-    auto snapshot = receivers_;
-    for (auto* r : snapshot) {
-        if (std::find(pendingRemoval_.begin(), pendingRemoval_.end(), r) != pendingRemoval_.end()) continue;
-        if (std::find(receivers_.begin(), receivers_.end(), r) == receivers_.end()) continue;
-        r->keyMenuClicked();
-    }
-    if (outer) {
-        dispatching_ = false;
-        pendingRemoval_.clear();
-    }
-}
+void KeypadDispatcher::dispatchBack() { dispatch(&KeypadReceiver::keyBackClicked); }
+void KeypadDispatcher::dispatchMenu() { dispatch(&KeypadReceiver::keyMenuClicked); }
 
 }  // namespace eng

@@ -105,6 +105,7 @@ public:
     void dispatchBack();
     void dispatchMenu();
 private:
+    void dispatch(void (KeypadReceiver::*key)());
     std::vector<KeypadReceiver*> receivers_;
     std::vector<KeypadReceiver*> pendingRemoval_;
     bool dispatching_ = false;

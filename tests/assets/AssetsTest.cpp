@@ -161,7 +161,7 @@ TEST_F(Assets, EveryPathTheCodeNamesExists) {
     for (auto& f : fs::recursive_directory_iterator(root))
         if (f.is_regular_file()) onDisk.push_back(fs::relative(f.path(), root).generic_string());
     auto exists = [&](const std::string& p) {
-        return p[0] != '/' && fs::exists(root / "Images" / p) || fs::exists(root / p);
+        return (p[0] != '/' && fs::exists(root / "Images" / p)) || fs::exists(root / p);
     };
     std::vector<std::string> missing;
     if (fs::exists(classes)) {
