@@ -4,6 +4,7 @@
 //
 // Input: one flag byte; with bit 0 set, four bytes give where the rest splits
 // into the store file and its log, else all of the rest is the store file.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     salon_fuzz::Input in(data, size);
     uint8_t flags = in.byte();
     size_t dbSize = in.left();
-    if (flags & 1) dbSize = std::min<size_t>(in.u32(), in.left());
+    if (flags & 1) {
+        size_t split = in.u32();  // read before left() is asked
+        dbSize = std::min(split, in.left());
+    }
     const uint8_t* rest = in.rest();
     std::string path = s->filePath();
     check(salon_fuzz::writeBytes(path, rest, dbSize), "cannot write the store file");
