@@ -183,13 +183,12 @@ put("image", "strip-past-end.tiff", tiff(3, 2, offset_fix=1000))
 put("image", "huge.tiff", tiff(60000, 60000, strip=b"\x00" * 16))
 put("image", "many-samples.tiff", tiff(64, 64, samples=65526, strip=b"\x00" * 16))
 
-jpegs = [os.path.join(dp, f) for dp, _, fs in os.walk(ASSETS) for f in fs if f.lower().endswith((".jpg", ".jpeg"))]
-if jpegs:
-    with open(sorted(jpegs, key=os.path.getsize)[0], "rb") as f:
-        jpg = f.read()
-    if len(jpg) < 64 * 1024:
-        put("image", "asset.jpg", jpg)
-        put("image", "truncated.jpg", jpg[: len(jpg) // 3])
+# corpus/image/small.jpg (8 x 6, quality 80) was saved through SDL_image's
+# JPEG writer, there being no JPEG among the assets; it is kept, not remade.
+with open(os.path.join(CORPUS, "image", "small.jpg"), "rb") as f:
+    jpg = f.read()
+put("image", "truncated.jpg", jpg[: len(jpg) // 3])
+put("image", "progressive-marker.jpg", jpg.replace(b"\xff\xc0", b"\xff\xc2", 1))
 # A JPEG start with nothing behind it, and one with a frame header claiming
 # a 65535 x 65535 picture.
 put("image", "soi-only.jpg", b"\xff\xd8\xff")
