@@ -10,8 +10,52 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// libFuzzer stops at any single allocation above its memory limit; the
+// replay does the same, so an input that once made a decoder ask for
+// gigabytes fails here even where the machine would have granted them.
+// (Sanitizer builds bring their own allocator and keep it.)
+#if defined(__SANITIZE_ADDRESS__)
+#define SALON_REPLAY_MALLOC_LIMIT 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SALON_REPLAY_MALLOC_LIMIT 0
+#endif
+#endif
+#ifndef SALON_REPLAY_MALLOC_LIMIT
+#define SALON_REPLAY_MALLOC_LIMIT 1
+#include <cstdlib>
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+}
+namespace {
+constexpr size_t kMallocLimit = size_t(1) << 30;
+void tooLarge(size_t n) {
+    // No stdio here: it may allocate.
+    static const char msg[] = "replay: a single allocation above 1 GB\n";
+    (void)!write(2, msg, sizeof msg - 1);
+    (void)n;
+    std::abort();
+}
+}  // namespace
+extern "C" void* malloc(size_t n) {
+    if (n > kMallocLimit) tooLarge(n);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t k, size_t n) {
+    if (n && k > kMallocLimit / n) tooLarge(k * n);
+    return __libc_calloc(k, n);
+}
+extern "C" void* realloc(void* p, size_t n) {
+    if (n > kMallocLimit) tooLarge(n);
+    return __libc_realloc(p, n);
+}
+#endif
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
