@@ -228,8 +228,11 @@ void ParticleSystem::update(float dt) {
     if (!loaded_) active_ = false;
     if (active_) {
         AffineTransform world = nodeToWorldTransform();
-        emitCounter_ += rate_ * dt;
-        int n = int(emitCounter_);
+        // A huge or non-finite rate from a file must not overflow the count:
+        // at most a full system is emitted in one frame.
+        const float add = std::isfinite(rate_) && rate_ > 0 ? rate_ * dt : 0.0f;
+        emitCounter_ = std::min(emitCounter_ + add, static_cast<float>(max_) + 1.0f);
+        int n = static_cast<int>(emitCounter_);
         emitCounter_ -= float(n);
         for (int i = 0; i < n && particles_.size() < max_; ++i) emitOne(world);
         elapsed_ += dt;

@@ -226,6 +226,23 @@ TEST_F(ParticlesTest, GravityAndSpeedMoveParticlesAndAllDrawInOneCall) {
     EXPECT_EQ(q[0].color, Color4B(255, 0, 0, 128));
 }
 
+TEST_F(ParticlesTest, AHugeOrMissingEmissionRateNeverOverflowsTheCount) {
+    struct Case { const char* rate; unsigned expected; };
+    for (Case c : {Case{"<real>1e30</real>", 5u}, Case{"<real>1e38</real>", 5u}, Case{"<real>-50</real>", 0u}}) {
+        SCOPED_TRACE(c.rate);
+        std::string path = write("rate.plist", plistOf(std::string(R"(
+        <key>maxParticles</key><integer>5</integer>
+        <key>life</key><real>5</real>
+        <key>emissionRate</key>)") + c.rate));
+        Ref<ParticleSystem> ps(ParticleSystem::create(path));
+        ASSERT_TRUE(ps->isLoaded());
+        scene->addChild(ps);
+        frames(3);
+        EXPECT_EQ(ps->getParticleCount(), c.expected);
+        if (ps->getParent()) ps->removeFromParent(true);
+    }
+}
+
 TEST_F(ParticlesTest, FreeParticlesStayWhenTheEmitterMoves) {
     std::string path = write("still.plist", plistOf(R"(
         <key>maxParticles</key><integer>1</integer>
