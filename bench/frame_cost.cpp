@@ -78,16 +78,22 @@ void BM_EngineFrame(benchmark::State& state) { engineFrame(state, 0, Color3B::wh
 void BM_EngineRotatedFrame(benchmark::State& state) { engineFrame(state, 30, Color3B::white()); }
 void BM_EngineRotatedTintedFrame(benchmark::State& state) { engineFrame(state, 30, Color3B(255, 200, 200)); }
 
+// The sprite picture as a plain SDL texture, alpha-blended.
+SDL_Texture* rawSpriteTexture(SDL_Renderer* sdl) {
+    Ref<Texture> tex(spriteTexture());
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
+    SDL_UpdateTexture(t, nullptr, tex->pixels().data(), kSprite * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 // Raw SDL the fast way for upright sprites: one rectangle copy each.
 void BM_RawSdlFrame(benchmark::State& state) {
     Headless h;
     int n = int(state.range(0));
     auto* renderer = static_cast<backend::SdlRenderer*>(Director::instance()->getRenderer());
     SDL_Renderer* sdl = renderer->sdl();
-    Ref<Texture> tex(spriteTexture());
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
-    SDL_UpdateTexture(t, nullptr, tex->pixels().data(), kSprite * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_Texture* t = rawSpriteTexture(sdl);
     std::vector<SDL_FRect> dst;
     for (int i = 0; i < n; ++i) {
         Vec2 c = spot(i);
@@ -109,10 +115,7 @@ void BM_RawSdlGeometryFrame(benchmark::State& state) {
     int n = int(state.range(0));
     auto* renderer = static_cast<backend::SdlRenderer*>(Director::instance()->getRenderer());
     SDL_Renderer* sdl = renderer->sdl();
-    Ref<Texture> tex(spriteTexture());
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSprite, kSprite);
-    SDL_UpdateTexture(t, nullptr, tex->pixels().data(), kSprite * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_Texture* t = rawSpriteTexture(sdl);
     std::vector<SDL_Vertex> v;
     for (int i = 0; i < n; ++i) {
         Vec2 c = spot(i);

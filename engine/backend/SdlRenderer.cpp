@@ -118,13 +118,8 @@ SdlRenderer* SdlRenderer::createHeadless(int w, int h) {
         SDL_FreeSurface(s);
         return nullptr;
     }
-    auto* out = new SdlRenderer();
-    out->renderer_ = r;
+    SdlRenderer* out = make(r, w, h);
     out->surface_ = s;
-    out->w_ = w;
-    out->h_ = h;
-    out->clip_ = {0, 0, float(w), float(h)};
-    Texture::releaseHandle = &releaseTextureHandle;
     return out;
 }
 
@@ -145,9 +140,14 @@ SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) log("renderer: window renderer \"%s\"", info.name);
+    SdlRenderer* out = make(r, w, h);
+    out->target_ = target;
+    return out;
+}
+
+SdlRenderer* SdlRenderer::make(SDL_Renderer* r, int w, int h) {
     auto* out = new SdlRenderer();
     out->renderer_ = r;
-    out->target_ = target;
     out->w_ = w;
     out->h_ = h;
     out->clip_ = {0, 0, float(w), float(h)};

@@ -42,6 +42,7 @@ public:
     void flush();
 
 private:
+    static SdlRenderer* make(SDL_Renderer* r, int w, int h);
     SdlRenderer() = default;
     SDL_Texture* textureFor(Texture* t, bool* opaque = nullptr);
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
