@@ -1,6 +1,7 @@
 // The headless platform: fixed frame steps, simulated input reaching the
 // dispatchers in window points, and the texture content-size rule.
 #include <gtest/gtest.h>
+#include "InputRecorder.h"
 #include "TestSupport.h"
 
 using namespace eng;
@@ -9,22 +10,6 @@ namespace {
 
 class PlatformTest : public salon_test::EngineTest {};
 
-struct Recorder : TargetedTouchReceiver, KeypadReceiver {
-    std::vector<std::string> events;
-    std::vector<unsigned long> frames;
-    bool onTouchBegan(Touch* t) override { return note("began", t); }
-    void onTouchMoved(Touch* t) override { note("moved", t); }
-    void onTouchEnded(Touch* t) override { note("ended", t); }
-    void keyBackClicked() override { events.push_back("back"); }
-    void keyMenuClicked() override { events.push_back("menu"); }
-    bool note(const char* what, Touch* t) {
-        char buf[64];
-        snprintf(buf, sizeof buf, "%s %.0f,%.0f", what, t->getLocation().x, t->getLocation().y);
-        events.push_back(buf);
-        frames.push_back(Director::instance()->getTotalFrames());
-        return true;
-    }
-};
 
 }  // namespace
 

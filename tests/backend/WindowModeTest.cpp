@@ -3,6 +3,7 @@
 // the application's background and foreground hooks.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include "InputRecorder.h"
 #include "TestSupport.h"
 
 using namespace eng;
@@ -16,20 +17,6 @@ struct CountingApp : Application {
     void applicationWillEnterForeground() override { ++foreground; }
 };
 
-struct Recorder : TargetedTouchReceiver, KeypadReceiver {
-    std::vector<std::string> events;
-    bool onTouchBegan(Touch* t) override { return note("began", t); }
-    void onTouchMoved(Touch* t) override { note("moved", t); }
-    void onTouchEnded(Touch* t) override { note("ended", t); }
-    void keyBackClicked() override { events.push_back("back"); }
-    void keyMenuClicked() override { events.push_back("menu"); }
-    bool note(const char* what, Touch* t) {
-        char buf[64];
-        snprintf(buf, sizeof buf, "%s %.0f,%.0f", what, t->getLocation().x, t->getLocation().y);
-        events.push_back(buf);
-        return true;
-    }
-};
 
 void pushMouse(Uint32 type, int x, int y) {
     SDL_Event e{};
