@@ -5,6 +5,16 @@ import face
 
 BASE = dict(positionType="free", blendAdditive=False)
 
+def spill(start, end):
+    """A bottle pouring bubbles straight down onto the hair."""
+    return dict(
+        textureFileName="bubble.png", maxParticles=120, emissionRate=70, duration=-1,
+        life=0.8, lifeVariance=0.2, angle=-90, angleVariance=12, speed=110, speedVariance=40,
+        gravityX=0, gravityY=-520, sourcePositionVarianceX=8, sourcePositionVarianceY=4,
+        startSize=30, startSizeVariance=10, endSize=18, endSizeVariance=6,
+        startColor=start, endColor=end)
+
+
 SYSTEMS = {
     # The shower nozzle sprays down and to the right onto the hair.
     "Particles/shower_particle.plist": dict(
@@ -13,18 +23,8 @@ SYSTEMS = {
         gravityX=0, gravityY=-420, sourcePositionVarianceX=14, sourcePositionVarianceY=10,
         startSize=34, startSizeVariance=10, endSize=18, endSizeVariance=6,
         startColor=(0.55, 0.82, 1.0, 1.0), endColor=(0.75, 0.9, 1.0, 0.1)),
-    "Particles/ShampooSpill.plist": dict(
-        textureFileName="bubble.png", maxParticles=120, emissionRate=70, duration=-1,
-        life=0.8, lifeVariance=0.2, angle=-90, angleVariance=12, speed=110, speedVariance=40,
-        gravityX=0, gravityY=-520, sourcePositionVarianceX=8, sourcePositionVarianceY=4,
-        startSize=30, startSizeVariance=10, endSize=18, endSizeVariance=6,
-        startColor=(1.0, 0.62, 0.85, 1.0), endColor=(1.0, 0.8, 0.92, 0.2)),
-    "Particles/ConditionerSpill.plist": dict(
-        textureFileName="bubble.png", maxParticles=120, emissionRate=70, duration=-1,
-        life=0.8, lifeVariance=0.2, angle=-90, angleVariance=12, speed=110, speedVariance=40,
-        gravityX=0, gravityY=-520, sourcePositionVarianceX=8, sourcePositionVarianceY=4,
-        startSize=30, startSizeVariance=10, endSize=18, endSizeVariance=6,
-        startColor=(0.62, 0.8, 1.0, 1.0), endColor=(0.85, 0.9, 1.0, 0.2)),
+    "Particles/ShampooSpill.plist": spill((1.0, 0.62, 0.85, 1.0), (1.0, 0.8, 0.92, 0.2)),
+    "Particles/ConditionerSpill.plist": spill((0.62, 0.8, 1.0, 1.0), (0.85, 0.9, 1.0, 0.2)),
     # A burst of stars in every colour; the game runs it for 0.3 s.
     "Particles/ColoredStars.plist": dict(
         textureFileName="star.png", maxParticles=140, emissionRate=450, duration=-1,

@@ -39,6 +39,14 @@ def sox(src, dst, *effects):
                    [str(e) for e in effects], check=True)
 
 
+def effect(path, samples, *effects):
+    """Writes a one-shot effect, runs it through sox's effects, normalises it."""
+    write(path, samples)
+    sox(path, path + ".tmp.wav", *effects)
+    os.replace(path + ".tmp.wav", path)
+    normalise(path)
+
+
 def normalise(path, loop=False):
     s, rate = read(path)
     if not loop:
@@ -168,20 +176,14 @@ def click(path):
     n = int(0.07 * RATE)
     s = [math.sin(2 * math.pi * (900 + 700 * math.exp(-i / 200.0)) * i / RATE) * math.exp(-i / 260.0) * 0.6
          for i in range(n)]
-    write(path, s)
-    sox(path, path + ".tmp.wav", "lowpass", 4000)
-    os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    effect(path, s, "lowpass", 4000)
 
 
 def shimmer(path):
     buf = [0.0] * int(1.3 * RATE)
     for k, nn in enumerate(["C6", "E6", "G6", "B6", "C7", "E7", "G7"]):
         add(buf, tone(hz(nn), 0.7, 0.12, (1.0, 0.2), decay=4.0), int(k * 0.07 * RATE))
-    write(path, buf)
-    sox(path, path + ".tmp.wav", "reverb", 40, "fade", "t", 0.005, "-0", 0.4)
-    os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    effect(path, buf, "reverb", 40, "fade", "t", 0.005, "-0", 0.4)
 
 
 def sparkle(path):
@@ -189,10 +191,7 @@ def sparkle(path):
     buf = [0.0] * int(0.6 * RATE)
     for k in range(6):
         add(buf, tone(rng.uniform(2400, 4200), 0.25, 0.12, (1.0,), decay=14.0), int(k * 0.05 * RATE))
-    write(path, buf)
-    sox(path, path + ".tmp.wav", "reverb", 25, "fade", "t", 0.003, "-0", 0.2)
-    os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    effect(path, buf, "reverb", 25, "fade", "t", 0.003, "-0", 0.2)
 
 
 def shutter(path):
@@ -202,10 +201,7 @@ def shutter(path):
         n = int(ln * RATE)
         add(buf, [rng.uniform(-1, 1) * amp * math.exp(-i / (n / 4.0)) for i in range(n)], int(at * RATE))
         add(buf, tone(1800, ln * 2, 0.25, (1.0,), decay=60), int(at * RATE))
-    write(path, buf)
-    sox(path, path + ".tmp.wav", "bandpass", 2500, "1.2q", "fade", "t", 0.002, "-0", 0.05)
-    os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    effect(path, buf, "bandpass", 2500, "1.2q", "fade", "t", 0.002, "-0", 0.05)
 
 
 def dryer_hum(path):
@@ -234,20 +230,14 @@ def snip(path):
         n = int(0.02 * RATE)
         add(buf, [rng.uniform(-1, 1) * math.exp(-i / 60.0) for i in range(n)], int(at * RATE))
         add(buf, tone(3300, 0.12, 0.25, (1.0, 0.3), decay=40), int(at * RATE))
-    write(path, buf)
-    sox(path, path + ".tmp.wav", "highpass", 1500, "fade", "t", 0.002, "-0", 0.08)
-    os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    effect(path, buf, "highpass", 1500, "fade", "t", 0.002, "-0", 0.08)
 
 
 def swish(path):
     rng = random.Random(10)
     n = int(0.45 * RATE)
     s = [rng.uniform(-1, 1) * math.sin(math.pi * i / n) ** 2 for i in range(n)]
-    write(path, s)
-    sox(path, path + ".tmp.wav", "bandpass", 3000, "0.8q", "fade", "t", 0.01, "-0", 0.1)
-    os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    effect(path, s, "bandpass", 3000, "0.8q", "fade", "t", 0.01, "-0", 0.1)
 
 
 def shower(path):
@@ -259,10 +249,7 @@ def shower(path):
         f0 = rng.uniform(900, 2200)
         for i in range(400):
             s[at + i] += 0.3 * math.sin(2 * math.pi * (f0 + i * 3) * i / RATE) * math.exp(-i / 80.0)
-    write(path, s)
-    sox(path, path + ".tmp.wav", "highpass", 400, "lowpass", 7000, "fade", "t", 0.3, "-0", 0.6)
-    os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    effect(path, s, "highpass", 400, "lowpass", 7000, "fade", "t", 0.3, "-0", 0.6)
 
 
 SOUNDS = {
