@@ -235,6 +235,18 @@ inline void SdlRenderer::emit(const Vertex& v) {
     batch_.push_back(s);
 }
 
+// Clips a convex polygon to the current clip and emits it as a fan.
+void SdlRenderer::emitClipped(const Vertex* v, int count) {
+    const ClipRect& c = clip_;
+    Vertex out[8];
+    int n = clipPolygon(v, count, c.x0, c.y0, c.x1, c.y1, out);
+    for (int i = 1; i + 1 < n; ++i) {
+        emit(out[0]);
+        emit(out[i]);
+        emit(out[i + 1]);
+    }
+}
+
 void SdlRenderer::batch(SDL_Texture* tex, Blend blend, const Vertex*, int) {
     if (!batch_.empty() && (tex != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = tex;
@@ -253,13 +265,7 @@ void SdlRenderer::emitTriangleClipped(const Vertex* v) {
         emit(v[2]);
         return;
     }
-    Vertex out[8];
-    int n = clipPolygon(v, 3, c.x0, c.y0, c.x1, c.y1, out);
-    for (int i = 1; i + 1 < n; ++i) {
-        emit(out[0]);
-        emit(out[i]);
-        emit(out[i + 1]);
-    }
+    emitClipped(v, 3);
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* v, int count, Blend blend) {
@@ -327,13 +333,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
         emit(bl); emit(tr); emit(tl);
         return;
     }
-    Vertex out[8];
-    int n = clipPolygon(v, 4, c.x0, c.y0, c.x1, c.y1, out);
-    for (int i = 1; i + 1 < n; ++i) {
-        emit(out[0]);
-        emit(out[i]);
-        emit(out[i + 1]);
-    }
+    emitClipped(v, 4);
 }
 
 // SDL's software renderer rasterises every geometry triangle (about six

@@ -48,6 +48,7 @@ private:
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);
+    void emitClipped(const Vertex* v, int count);
     bool copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Blend blend);
     bool fillQuad(const Vertex v[4], Blend blend);
     void applyClipToSdl();
