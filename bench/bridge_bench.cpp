@@ -39,7 +39,9 @@ void BM_TextResult(benchmark::State& state) {
 }
 BENCHMARK(BM_TextResult);
 
-struct Run { double wallMs, cpuMs; };
+struct Run {
+    double wallMs, cpuMs;
+};
 
 double childCpuMs() {
     rusage u{};
@@ -80,9 +82,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bridge_bench: no JVM\n");
         return 1;
     }
-    std::printf("JVM start-up in process (create the VM, boot the Java part, load the library): %.1f ms "
-                "(CPU %.1f ms)\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
+    std::printf(
+        "JVM start-up in process (create the VM, boot the Java part, load the library): %.1f ms "
+        "(CPU %.1f ms)\n",
+        std::chrono::duration<double, std::milli>(t1 - t0).count(),
+        (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
     std::fflush(stdout);
 
     benchmark::Initialize(&argc, argv);
@@ -99,9 +103,10 @@ int main(int argc, char** argv) {
         withoutCpu.push_back(b.cpuMs);
     }
     double w = median(with), wo = median(without), wc = median(withCpu), woc = median(withoutCpu);
-    std::printf("host start-up to one headless frame and exit, median of 7: with the JVM %.1f ms (CPU %.1f ms), "
-                "without %.1f ms (CPU %.1f ms); the JVM's share %.1f ms (CPU %.1f ms)\n",
-                w, wc, wo, woc, w - wo, wc - woc);
+    std::printf(
+        "host start-up to one headless frame and exit, median of 7: with the JVM %.1f ms (CPU %.1f ms), "
+        "without %.1f ms (CPU %.1f ms); the JVM's share %.1f ms (CPU %.1f ms)\n",
+        w, wc, wo, woc, w - wo, wc - woc);
 #endif
     return 0;
 }

@@ -162,6 +162,7 @@ public:
             std::printf("engine/raw at %s sprites: %.3f\n", count.c_str(), engine.first / it->second.first);
         }
     }
+
 private:
     std::map<std::string, std::map<std::string, std::pair<double, bool>>> times_;  // time, is median
 };

@@ -26,9 +26,13 @@ std::string benchDir() {
     return dir;
 }
 
-const char* const kGameKeys[] = {"isAfterFirstSession", "GameSessionCount", "DLB_CCDefaults_Key_LastOpened",
-                                 "DLB_CCDefaults_Key_UnlockIndex", "DLB_CCDefaults_Key_UnlockDelay",
-                                 "DLB_CCDefaults_Key_RewardType", "VeltoPrivacyPolicy"};
+const char* const kGameKeys[] = {"isAfterFirstSession",
+                                 "GameSessionCount",
+                                 "DLB_CCDefaults_Key_LastOpened",
+                                 "DLB_CCDefaults_Key_UnlockIndex",
+                                 "DLB_CCDefaults_Key_UnlockDelay",
+                                 "DLB_CCDefaults_Key_RewardType",
+                                 "VeltoPrivacyPolicy"};
 
 void BM_SettingsWrite(benchmark::State& state) {
     eng::Files::instance()->setWritablePath(benchDir());

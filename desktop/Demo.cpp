@@ -119,7 +119,8 @@ public:
         Sprite* sel = Sprite::createWithTexture(discTexture(72, Color3B(200, 60, 110), true));
         SpriteItem* star = SpriteItem::create(n, sel, [this](Object* sender) {
             if (auto* item = dynamic_cast<Node*>(sender))
-                item->runAction(Sequence::create({ScaleTo::create(0.1f, 1.3f * kScale_), ScaleTo::create(0.1f, kScale_)}));
+                item->runAction(
+                    Sequence::create({ScaleTo::create(0.1f, 1.3f * kScale_), ScaleTo::create(0.1f, kScale_)}));
             burst();
         });
         kScale_ = k;
@@ -161,13 +162,17 @@ public:
         addChild(p, 3);
 
         // The demo plays by itself: swap scenes and scroll now and then.
-        schedule("auto-swap", [this](float) { swap(); }, 4.0f);
-        schedule("auto-scroll", [this](float) {
-            Vec2 o = scroll_->getContentOffset();
-            Vec2 lo = scroll_->minContainerOffset(), hi = scroll_->maxContainerOffset();
-            o.y = o.y + 140 * kScale_ > hi.y ? lo.y : o.y + 140 * kScale_;
-            scroll_->setContentOffset(o, true);
-        }, 1.0f);
+        schedule(
+            "auto-swap", [this](float) { swap(); }, 4.0f);
+        schedule(
+            "auto-scroll",
+            [this](float) {
+                Vec2 o = scroll_->getContentOffset();
+                Vec2 lo = scroll_->minContainerOffset(), hi = scroll_->maxContainerOffset();
+                o.y = o.y + 140 * kScale_ > hi.y ? lo.y : o.y + 140 * kScale_;
+                scroll_->setContentOffset(o, true);
+            },
+            1.0f);
         return true;
     }
 
@@ -175,10 +180,8 @@ private:
     void swap() {
         unschedule("auto-swap");
         Scene* next = createScene(!second_);
-        if (second_)
-            Director::instance()->replaceScene(MoveInTransition::create(0.5f, next, Side::Left));
-        else
-            Director::instance()->replaceScene(FadeTransition::create(0.5f, next, Color3B(255, 255, 255)));
+        if (second_) Director::instance()->replaceScene(MoveInTransition::create(0.5f, next, Side::Left));
+        else Director::instance()->replaceScene(FadeTransition::create(0.5f, next, Color3B(255, 255, 255)));
     }
     void burst() {
         Size win = Director::instance()->getWinSize();

@@ -3,7 +3,9 @@
 // generated pictures so it runs without any assets.
 #pragma once
 
-namespace eng { class Scene; }
+namespace eng {
+class Scene;
+}
 
 namespace demo {
 

@@ -79,8 +79,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--size") {
             int w = 0, h = 0;
             char tail = 0;
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
-                w > 8192 || h > 8192)
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
                 return "--size needs WxH, like 576x768";
             o.width = w;
             o.height = h;

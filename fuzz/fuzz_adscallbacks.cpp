@@ -18,7 +18,8 @@
 
 extern "C" {
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialReady(JNIEnv*, jclass, jint, jstring);
-JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialFailedToLoad(JNIEnv*, jclass, jint, jstring);
+JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialFailedToLoad(JNIEnv*, jclass, jint,
+                                                                                         jstring);
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_bannerLoaded(JNIEnv*, jclass, jint);
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_bannerFailedToLoad(JNIEnv*, jclass, jint);
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_signInStatus(JNIEnv*, jclass, jint);
@@ -81,11 +82,19 @@ bool wellFormedUtf8(const std::string& s) {
         unsigned c = static_cast<unsigned char>(s[i]);
         size_t n;
         unsigned cp;
-        if (c < 0x80) { n = 0; cp = c; }
-        else if ((c >> 5) == 6) { n = 1; cp = c & 0x1F; }
-        else if ((c >> 4) == 14) { n = 2; cp = c & 0x0F; }
-        else if ((c >> 3) == 30) { n = 3; cp = c & 0x07; }
-        else return false;
+        if (c < 0x80) {
+            n = 0;
+            cp = c;
+        } else if ((c >> 5) == 6) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if ((c >> 4) == 14) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if ((c >> 3) == 30) {
+            n = 3;
+            cp = c & 0x07;
+        } else return false;
         if (s.size() - i <= n) return false;
         for (size_t k = 1; k <= n; ++k) {
             unsigned cc = static_cast<unsigned char>(s[i + k]);
@@ -151,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: Java_com_android_googleplayservices_GameCenter_cloudDataReceived(env, nullptr, number, str()); break;
         }
     }
-    for (const auto& placement : service->readyLists) check(wellFormedUtf8(placement.first), "a placement that is not UTF-8");
+    for (const auto& placement : service->readyLists)
+        check(wellFormedUtf8(placement.first), "a placement that is not UTF-8");
     for (const auto& text : g_seen) check(wellFormedUtf8(text), "a logged or shown text that is not UTF-8");
     eng::AutoreleasePool::instance().drain();
     return 0;

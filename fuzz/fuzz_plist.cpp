@@ -28,11 +28,8 @@ void walk(const eng::plist::Value& v, int depth) {
             walk(value, depth + 1);
         }
         break;
-    case T::Bool:
-        check(v.number == 0 || v.number == 1, "a flag other than 0 or 1");
-        break;
-    default:
-        break;
+    case T::Bool: check(v.number == 0 || v.number == 1, "a flag other than 0 or 1"); break;
+    default: break;
     }
 }
 

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* rest = in.rest();
     std::string path = s->filePath();
     check(salon_fuzz::writeBytes(path, rest, dbSize), "cannot write the store file");
-    if (flags & 1) check(salon_fuzz::writeBytes(path + "-wal", rest + dbSize, in.left() - dbSize), "cannot write the log");
+    if (flags & 1)
+        check(salon_fuzz::writeBytes(path + "-wal", rest + dbSize, in.left() - dbSize), "cannot write the log");
 
     s->reopen();
     // Whatever the damaged file held, reading it must not fault.

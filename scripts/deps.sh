@@ -9,7 +9,7 @@ PKGS=(
   libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless default-jdk-headless
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 clang-format
 )
 missing=()
 for p in "${PKGS[@]}"; do

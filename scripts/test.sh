@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Sourced, so that the JDK chosen for the build is the one the tests start.
 . scripts/build.sh
+scripts/check-format.sh
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)" --timeout 600

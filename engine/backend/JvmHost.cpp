@@ -21,7 +21,7 @@ namespace {
 using CreateVmFn = jint (*)(JavaVM**, void**, void*);
 
 JavaVM* g_vm = nullptr;
-bool g_used = false;  // a process cannot create a second VM
+bool g_used = false;          // a process cannot create a second VM
 jclass g_services = nullptr;  // global reference
 jmethodID g_pump = nullptr;
 int g_hook = 0;

@@ -10,12 +10,12 @@
 namespace eng::desktop {
 
 struct JvmOptions {
-    std::string classPath;    // empty: the jar the build made
-    std::string libraryPath;  // empty: the game library the build made
-    std::string settingsFile;  // desktop simulation settings (java/README.md)
-    bool openLinks = false;    // open links in the desktop browser (they are logged always)
-    bool checkJni = false;     // -Xcheck:jni
-    std::string recordFile;    // every call into Java, one line each (java/README.md)
+    std::string classPath;                  // empty: the jar the build made
+    std::string libraryPath;                // empty: the game library the build made
+    std::string settingsFile;               // desktop simulation settings (java/README.md)
+    bool openLinks = false;                 // open links in the desktop browser (they are logged always)
+    bool checkJni = false;                  // -Xcheck:jni
+    std::string recordFile;                 // every call into Java, one line each (java/README.md)
     std::vector<std::string> extraOptions;  // passed to the VM as is
 };
 

@@ -126,10 +126,12 @@ ParseResult parse(const std::string& text) {
             if (args.size() != 1 || !toNumber(args[0], v)) return fail("clock needs seconds, like +86400");
             if (std::fabs(v) > 1e10) return fail("clock offset too large: \"" + args[0] + "\"");
             c.seconds = v;
-        } else if (word == "back" || word == "menu" || word == "background" || word == "foreground" ||
-                   word == "quit") {
-            c.op = word == "back" ? Op::Back : word == "menu" ? Op::Menu : word == "background" ? Op::Background
-                 : word == "foreground" ? Op::Foreground : Op::Quit;
+        } else if (word == "back" || word == "menu" || word == "background" || word == "foreground" || word == "quit") {
+            c.op = word == "back"         ? Op::Back
+                   : word == "menu"       ? Op::Menu
+                   : word == "background" ? Op::Background
+                   : word == "foreground" ? Op::Foreground
+                                          : Op::Quit;
             if (!args.empty()) return fail(word + " takes no arguments");
         } else {
             return fail("unknown command \"" + word + "\"");

@@ -21,7 +21,20 @@ struct ScriptPoint {
 };
 
 enum class Op {
-    Wait, Tap, Drag, Press, Move, Release, Back, Menu, Screenshot, Clock, Background, Foreground, ExpectLog, Quit
+    Wait,
+    Tap,
+    Drag,
+    Press,
+    Move,
+    Release,
+    Back,
+    Menu,
+    Screenshot,
+    Clock,
+    Background,
+    Foreground,
+    ExpectLog,
+    Quit
 };
 
 struct Command {
@@ -56,14 +69,27 @@ public:
     Runner& operator=(const Runner&) = delete;
 
     void beforeFrame();
-    bool done() const;           // every command ran, or quit, or failed
+    bool done() const;  // every command ran, or quit, or failed
     bool failed() const { return !error_.empty(); }
     bool quitRequested() const { return quit_; }
     const std::string& error() const { return error_; }
 
 private:
-    enum class Kind { Down, Move, Up, Frames, Seconds, Back, Menu, Screenshot, Clock, Background, Foreground,
-                      ExpectLog, Quit };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Frames,
+        Seconds,
+        Back,
+        Menu,
+        Screenshot,
+        Clock,
+        Background,
+        Foreground,
+        ExpectLog,
+        Quit
+    };
     struct Step {
         Kind kind;
         int line = 0;

@@ -217,10 +217,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
 void SdlRenderer::flush() {
     if (batch_.empty()) return;
     SDL_BlendMode mode = batchBlend_ == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (batchTexture_)
-        SDL_SetTextureBlendMode(batchTexture_, mode);
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), int(batch_.size()), nullptr, 0);
     ++drawCalls;
     trianglesDrawn += unsigned(batch_.size() / 3);
@@ -295,8 +293,12 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     if (maxX <= c.x0 || minX >= c.x1 || maxY <= c.y0 || minY >= c.y1) return;
     if (tex ? copyQuad(tex, opaque, v, blend) : fillQuad(v, blend)) return;
     if (minX >= c.x0 && maxX <= c.x1 && minY >= c.y0 && maxY <= c.y1) {
-        emit(v[0]); emit(v[1]); emit(v[2]);
-        emit(v[0]); emit(v[2]); emit(v[3]);
+        emit(v[0]);
+        emit(v[1]);
+        emit(v[2]);
+        emit(v[0]);
+        emit(v[2]);
+        emit(v[3]);
         return;
     }
     bool axisAligned = (v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x) ||
@@ -320,17 +322,20 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
             o.y = y;
             o.u = v[0].u + (v[1].u - v[0].u) * s + (v[3].u - v[0].u) * t;
             o.v = v[0].v + (v[1].v - v[0].v) * s + (v[3].v - v[0].v) * t;
-            o.color = Color4B(mix(v[0].color.r, v[1].color.r, v[3].color.r),
-                              mix(v[0].color.g, v[1].color.g, v[3].color.g),
-                              mix(v[0].color.b, v[1].color.b, v[3].color.b),
-                              mix(v[0].color.a, v[1].color.a, v[3].color.a));
+            o.color =
+                Color4B(mix(v[0].color.r, v[1].color.r, v[3].color.r), mix(v[0].color.g, v[1].color.g, v[3].color.g),
+                        mix(v[0].color.b, v[1].color.b, v[3].color.b), mix(v[0].color.a, v[1].color.a, v[3].color.a));
             return o;
         };
         float x0 = std::max(minX, c.x0), x1 = std::min(maxX, c.x1);
         float y0 = std::max(minY, c.y0), y1 = std::min(maxY, c.y1);
         Vertex bl = at(x0, y0), br = at(x1, y0), tr = at(x1, y1), tl = at(x0, y1);
-        emit(bl); emit(br); emit(tr);
-        emit(bl); emit(tr); emit(tl);
+        emit(bl);
+        emit(br);
+        emit(tr);
+        emit(bl);
+        emit(tr);
+        emit(tl);
         return;
     }
     emitClipped(v, 4);
@@ -397,10 +402,8 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Ble
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    if (flip == SDL_FLIP_NONE && angle == 0)
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
-    else
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    if (flip == SDL_FLIP_NONE && angle == 0) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     ++drawCalls;
     trianglesDrawn += 2;
     return true;

@@ -57,7 +57,9 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Texture* target_ = nullptr;   // window target
     int w_ = 0, h_ = 0;
-    struct ClipRect { float x0, y0, x1, y1; };  // window points, y up
+    struct ClipRect {
+        float x0, y0, x1, y1;
+    };  // window points, y up
     std::vector<ClipRect> clips_;
     ClipRect clip_{};
     bool clipEmpty_ = false;

@@ -25,8 +25,8 @@ public:
     virtual void step(float dt);
     // t in [0, 1] for interval actions.
     virtual void update(float t);
-    virtual Action* clone() const = 0;   // autoreleased copy, not started
-    virtual Action* reverse() const;     // autoreleased; nullptr if not reversible
+    virtual Action* clone() const = 0;  // autoreleased copy, not started
+    virtual Action* reverse() const;    // autoreleased; nullptr if not reversible
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -34,7 +34,7 @@ public:
     void setTag(int t) { tag_ = t; }
 
 protected:
-    Node* target_ = nullptr;          // not retained; the manager keeps the node alive
+    Node* target_ = nullptr;  // not retained; the manager keeps the node alive
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 };
@@ -43,6 +43,7 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+
 protected:
     float duration_ = 0;
 };
@@ -54,6 +55,7 @@ public:
     bool isDone() const override;
     void step(float dt) override;
     float getElapsed() const { return elapsed_; }
+
 protected:
     double elapsed_ = 0;
     bool done_ = false;
@@ -64,6 +66,7 @@ public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+
 protected:
     bool done_ = false;
 };
@@ -86,6 +89,7 @@ public:
     struct Impl;
     ActionManager();
     ~ActionManager();
+
 private:
     Impl* impl_;
 };

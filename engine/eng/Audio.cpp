@@ -48,7 +48,9 @@ AudioState& au() {
     return *s;
 }
 
-uint32_t le32(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 // Length of a RIFF/WAVE file from its header: data bytes / bytes per second.
 double wavDuration(const std::vector<unsigned char>& d) {
@@ -144,14 +146,11 @@ void pruneEffects() {
     for (Effect& e : s.effects) {
         bool alive;
         if (s.device && e.channel >= 0)
-            alive = static_cast<size_t>(e.channel) < s.channelOwner.size() && s.channelOwner[static_cast<size_t>(e.channel)] == e.id &&
-                    Mix_Playing(e.channel);
-        else if (e.loop)
-            alive = true;
-        else if (e.duration >= 0)
-            alive = e.elapsed < e.duration;
-        else
-            alive = e.elapsed <= 0;  // length unknown: lasts until the next frame
+            alive = static_cast<size_t>(e.channel) < s.channelOwner.size() &&
+                    s.channelOwner[static_cast<size_t>(e.channel)] == e.id && Mix_Playing(e.channel);
+        else if (e.loop) alive = true;
+        else if (e.duration >= 0) alive = e.elapsed < e.duration;
+        else alive = e.elapsed <= 0;  // length unknown: lasts until the next frame
         if (alive) keep.push_back(e);
     }
     s.effects.swap(keep);

@@ -20,7 +20,7 @@ public:
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
-    bool isBackgroundMusicPlaying() const;   // playing and not paused
+    bool isBackgroundMusicPlaying() const;  // playing and not paused
     bool isBackgroundMusicPaused() const;
     const std::string& currentMusic() const;  // "" if none
     double musicPosition() const;             // seconds into the track
@@ -31,7 +31,11 @@ public:
     void stopEffect(unsigned id);
     void stopAllEffects();
 
-    struct EffectState { unsigned id; std::string path; bool loop; };
+    struct EffectState {
+        unsigned id;
+        std::string path;
+        bool loop;
+    };
     std::vector<EffectState> playingEffects() const;  // still playing
     std::vector<std::string> effectHistory() const;   // every path played, in order
     void clearHistory();

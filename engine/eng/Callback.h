@@ -30,7 +30,11 @@ NodeCallback bindNode(T* target, void (U::*member)(Node*)) {
 // apart (a picker's owner and its onSelect/onClose members).
 using Handler = void (Object::*)(Object*);
 template <class U>
-Handler handler(void (U::*member)(Object*)) { return static_cast<Handler>(member); }
-inline void invoke(Object* target, Handler h, Object* arg) { if (target && h) (target->*h)(arg); }
+Handler handler(void (U::*member)(Object*)) {
+    return static_cast<Handler>(member);
+}
+inline void invoke(Object* target, Handler h, Object* arg) {
+    if (target && h) (target->*h)(arg);
+}
 
 }  // namespace eng

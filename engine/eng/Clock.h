@@ -5,11 +5,14 @@
 
 namespace eng {
 
-struct TimeOfDay { int64_t sec = 0; int64_t usec = 0; };
+struct TimeOfDay {
+    int64_t sec = 0;
+    int64_t usec = 0;
+};
 
 class Clock {
 public:
-    static TimeOfDay now();                 // system time plus the offset
+    static TimeOfDay now();  // system time plus the offset
     static int64_t nowMillis();
     static void setOffsetSeconds(double s);
     static void addOffsetSeconds(double s);

@@ -38,7 +38,10 @@ void ColorLayer::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8_t o
     Color4B c(color_, opacity);
     float w = contentSize_.width, h = contentSize_.height;
     Vertex v[4] = {
-        {0, 0, 0, 1, c}, {w, 0, 1, 1, c}, {w, h, 1, 0, c}, {0, h, 0, 0, c},
+        {0, 0, 0, 1, c},
+        {w, 0, 1, 1, c},
+        {w, h, 1, 0, c},
+        {0, h, 0, 0, c},
     };
     for (auto& q : v) {
         Vec2 p = nodeToWorld.apply({q.x, q.y});

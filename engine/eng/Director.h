@@ -96,7 +96,10 @@ private:
     Renderer* renderer_ = nullptr;
     unsigned long frames_ = 0;
     double totalTime_ = 0;
-    struct Hook { int id; std::function<void(float)> fn; };
+    struct Hook {
+        int id;
+        std::function<void(float)> fn;
+    };
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
     int hookDepth_ = 0;
@@ -114,6 +117,7 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
     int run();
+
 private:
     static Application* instance_;
 };

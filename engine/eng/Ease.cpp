@@ -50,35 +50,31 @@ void EaseAction::update(float t) {
 }
 
 // The creators share one shape; a macro keeps the nine of them in step.
-#define ENG_EASE_CREATE(Name, Reverse)                                  \
-    Name* Name::create(IntervalAction* inner) {                         \
-        auto* e = new Name();                                           \
-        e->autorelease();                                               \
-        if (!e->initWithAction(inner)) return nullptr;                  \
-        return e;                                                       \
-    }                                                                   \
-    Action* Name::clone() const {                                       \
-        return create(static_cast<IntervalAction*>(inner_->clone()));   \
-    }                                                                   \
-    Action* Name::reverse() const {                                     \
-        auto* r = static_cast<IntervalAction*>(inner_->reverse());      \
-        return r ? Reverse::create(r) : nullptr;                        \
+#define ENG_EASE_CREATE(Name, Reverse)                                                            \
+    Name* Name::create(IntervalAction* inner) {                                                   \
+        auto* e = new Name();                                                                     \
+        e->autorelease();                                                                         \
+        if (!e->initWithAction(inner)) return nullptr;                                            \
+        return e;                                                                                 \
+    }                                                                                             \
+    Action* Name::clone() const { return create(static_cast<IntervalAction*>(inner_->clone())); } \
+    Action* Name::reverse() const {                                                               \
+        auto* r = static_cast<IntervalAction*>(inner_->reverse());                                \
+        return r ? Reverse::create(r) : nullptr;                                                  \
     }
 
-#define ENG_EASE_CREATE_PERIOD(Name, Reverse)                                   \
-    Name* Name::create(IntervalAction* inner, float period) {                   \
-        auto* e = new Name();                                                   \
-        e->autorelease();                                                       \
-        if (!e->initWithAction(inner)) return nullptr;                          \
-        e->period_ = periodOr(period);                                          \
-        return e;                                                               \
-    }                                                                           \
-    Action* Name::clone() const {                                               \
-        return create(static_cast<IntervalAction*>(inner_->clone()), period_);  \
-    }                                                                           \
-    Action* Name::reverse() const {                                             \
-        auto* r = static_cast<IntervalAction*>(inner_->reverse());              \
-        return r ? Reverse::create(r, period_) : nullptr;                       \
+#define ENG_EASE_CREATE_PERIOD(Name, Reverse)                                                              \
+    Name* Name::create(IntervalAction* inner, float period) {                                              \
+        auto* e = new Name();                                                                              \
+        e->autorelease();                                                                                  \
+        if (!e->initWithAction(inner)) return nullptr;                                                     \
+        e->period_ = periodOr(period);                                                                     \
+        return e;                                                                                          \
+    }                                                                                                      \
+    Action* Name::clone() const { return create(static_cast<IntervalAction*>(inner_->clone()), period_); } \
+    Action* Name::reverse() const {                                                                        \
+        auto* r = static_cast<IntervalAction*>(inner_->reverse());                                         \
+        return r ? Reverse::create(r, period_) : nullptr;                                                  \
     }
 
 ENG_EASE_CREATE(EaseBackIn, EaseBackOut)

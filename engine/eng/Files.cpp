@@ -69,12 +69,12 @@ bool staysInside(const std::string& rel) {
 }
 
 bool isRegularFile(const std::string& p) {
-    struct stat sb{};
+    struct stat sb {};
     return stat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
 }
 
 bool pathExists(const std::string& p) {
-    struct stat sb{};
+    struct stat sb {};
     return stat(p.c_str(), &sb) == 0;
 }
 
@@ -82,7 +82,7 @@ bool pathExists(const std::string& p) {
 // data directories should be.
 bool makeDirs(const std::string& dir) {
     if (dir.empty()) return false;
-    struct stat existing{};
+    struct stat existing {};
     if (stat(dir.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return true;
     std::string cur;
     size_t i = 0;
@@ -101,7 +101,7 @@ bool makeDirs(const std::string& dir) {
         }
         i = j + 1;
     }
-    struct stat sb{};
+    struct stat sb {};
     return stat(dir.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
@@ -140,7 +140,7 @@ std::string locate(const std::string& path) {
 bool readAll(const std::string& resolved, const std::string& asked, std::vector<unsigned char>& out) {
     int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat sb{};
+    struct stat sb {};
     if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
         close(fd);
         return false;

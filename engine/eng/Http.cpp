@@ -218,7 +218,8 @@ HttpClient* HttpClient::instance() {
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     ClientState& s = cs();
-    if (s.hookId == 0) s.hookId = Director::instance()->addFrameHook([](float) { HttpClient::instance()->dispatchResponses(); });
+    if (s.hookId == 0)
+        s.hookId = Director::instance()->addFrameHook([](float) { HttpClient::instance()->dispatchResponses(); });
     startWorkers();
     Job job;
     job.id = s.nextId++;

@@ -30,6 +30,7 @@ public:
     void setResponseCallback(Object* target, std::function<void(HttpClient*, HttpResponse*)> fn);
     Object* getTarget() const { return target_; }
     const std::function<void(HttpClient*, HttpResponse*)>& getCallback() const { return fn_; }
+
 private:
     std::string url_, tag_;
     Type type_ = Type::Get;
@@ -41,8 +42,8 @@ private:
 class HttpResponse : public Object {
 public:
     HttpRequest* getHttpRequest() const { return request_; }
-    bool isSucceed() const { return succeed_; }         // transfer completed and status 2xx
-    long getResponseCode() const { return code_; }       // 0 when no response
+    bool isSucceed() const { return succeed_; }     // transfer completed and status 2xx
+    long getResponseCode() const { return code_; }  // 0 when no response
     const std::string& getErrorBuffer() const { return error_; }
     const std::vector<char>* getResponseData() const { return &body_; }
     const std::string& getTag() const { return request_ ? request_->getTag() : empty_; }
@@ -52,6 +53,7 @@ public:
     long code_ = 0;
     std::string error_;
     std::vector<char> body_;
+
 private:
     std::string empty_;
 };
@@ -61,16 +63,16 @@ public:
     static constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
     static constexpr long kMaxRedirects = 5;
     static HttpClient* instance();
-    void send(HttpRequest* request);  // retains until the handler ran
-    void setTimeoutForConnect(int seconds);   // default 30
+    void send(HttpRequest* request);         // retains until the handler ran
+    void setTimeoutForConnect(int seconds);  // default 30
     int getTimeoutForConnect() const;
-    void setTimeoutForRead(int seconds);      // overall transfer, default 60
+    void setTimeoutForRead(int seconds);  // overall transfer, default 60
     int getTimeoutForRead() const;
     // Main thread: runs the handlers of finished transfers. Registered as a
     // director frame hook on first send; tests may call it directly.
     void dispatchResponses();
-    size_t pendingCount() const;  // sent and not yet dispatched
-    size_t finishedCount() const; // transferred, waiting for dispatchResponses
+    size_t pendingCount() const;   // sent and not yet dispatched
+    size_t finishedCount() const;  // transferred, waiting for dispatchResponses
     // Joins the worker (end of process, tests).
     void shutdown();
 };

@@ -17,9 +17,13 @@ namespace eng {
 
 namespace {
 
-uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t be32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 uint32_t be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t le32(const unsigned char* p) { return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0]; }
+uint32_t le32(const unsigned char* p) {
+    return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
 uint32_t le16(const unsigned char* p) { return (uint32_t(p[1]) << 8) | p[0]; }
 
 bool pngSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
@@ -51,7 +55,7 @@ bool jpegSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
         if (i >= n) return false;
         unsigned char m = d[i++];
         if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) continue;  // markers without a length
-        if (m == 0xD9 || m == 0xDA) return false;           // no frame header before the data
+        if (m == 0xD9 || m == 0xDA) return false;             // no frame header before the data
         if (i + 2 > n) return false;
         size_t len = be16(d + i);
         if (len < 2 || i + len > n) return false;
@@ -82,12 +86,9 @@ bool tiffSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
         uint32_t tag = r16(e), type = r16(e + 2);
         if (tag != 256 && tag != 257 && tag != 277) continue;
         uint32_t v;
-        if (type == 3)
-            v = r16(e + 8);
-        else if (type == 4)
-            v = r32(e + 8);
-        else
-            return false;
+        if (type == 3) v = r16(e + 8);
+        else if (type == 4) v = r32(e + 8);
+        else return false;
         // A repeated tag leaves the decoder free to take another value than
         // the one checked here (a width of 2 checked, 33795 decoded).
         bool& seen = tag == 256 ? gotW : tag == 257 ? gotH : gotSamples;
@@ -111,7 +112,9 @@ void initDecoders() {
 
 // An SDL_RWops that appends whatever is written to a byte vector, so a PNG
 // can be encoded in memory and then written atomically.
-Sint64 vecSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size()); }
+Sint64 vecSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+}
 Sint64 vecSeek(SDL_RWops* rw, Sint64 off, int whence) {
     auto* v = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
     if (whence == RW_SEEK_CUR && off == 0) return static_cast<Sint64>(v->size());
@@ -162,7 +165,9 @@ bool Image::initWithImageData(const unsigned char* data, size_t n) {
         return false;
     }
     uint32_t w = 0, h = 0;
-    bool sized = f == Format::Png ? pngSize(data, n, w, h) : f == Format::Jpeg ? jpegSize(data, n, w, h) : tiffSize(data, n, w, h);
+    bool sized = f == Format::Png    ? pngSize(data, n, w, h)
+                 : f == Format::Jpeg ? jpegSize(data, n, w, h)
+                                     : tiffSize(data, n, w, h);
     if (sized && f == Format::Png && !pngComplete(data, n)) {
         log("Image: truncated PNG data");
         return false;
@@ -178,7 +183,9 @@ bool Image::initWithImageData(const unsigned char* data, size_t n) {
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(n));
     if (!rw) return false;
-    SDL_Surface* s = f == Format::Png ? IMG_LoadPNG_RW(rw) : f == Format::Jpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadTIF_RW(rw);
+    SDL_Surface* s = f == Format::Png    ? IMG_LoadPNG_RW(rw)
+                     : f == Format::Jpeg ? IMG_LoadJPG_RW(rw)
+                                         : IMG_LoadTIF_RW(rw);
     SDL_RWclose(rw);
     if (!s) {
         log("Image: cannot decode image: %s", IMG_GetError());
@@ -201,7 +208,8 @@ bool Image::initWithImageData(const unsigned char* data, size_t n) {
     bool locked = SDL_MUSTLOCK(c) ? SDL_LockSurface(c) == 0 : true;
     if (locked) {
         for (int y = 0; y < h_; ++y)
-            memcpy(&rgba_[static_cast<size_t>(y) * w_ * 4], static_cast<const unsigned char*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
+            memcpy(&rgba_[static_cast<size_t>(y) * w_ * 4],
+                   static_cast<const unsigned char*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
                    static_cast<size_t>(w_) * 4);
         if (SDL_MUSTLOCK(c)) SDL_UnlockSurface(c);
     }
@@ -236,7 +244,8 @@ bool Image::initWithRGBA(int w, int h, const uint8_t* rgba) {
 bool Image::saveToFile(const std::string& path, bool withoutAlpha) const {
     if (path.empty() || w_ <= 0 || h_ <= 0 || rgba_.size() != static_cast<size_t>(w_) * h_ * 4) return false;
     initDecoders();
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba_.data()), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba_.data()), w_, h_, 32, w_ * 4,
+                                                          SDL_PIXELFORMAT_RGBA32);
     if (!src) return false;
     SDL_Surface* out = src;
     if (withoutAlpha) {

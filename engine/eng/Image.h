@@ -23,6 +23,7 @@ public:
     // PNG; withoutAlpha writes RGB (8 bit per channel).
     bool saveToFile(const std::string& path, bool withoutAlpha = true) const;
     static constexpr int kMaxDimension = 8192;
+
 private:
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> rgba_;

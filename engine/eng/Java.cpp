@@ -19,9 +19,7 @@ std::atomic<JavaVM*> g_vm{nullptr};
 pthread_key_t g_attachedKey;
 std::once_flag g_keyOnce;
 
-void detachAtThreadExit(void* vm) {
-    static_cast<JavaVM*>(vm)->DetachCurrentThread();
-}
+void detachAtThreadExit(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
 
 // Appends the UTF-16 form of UTF-8 text; invalid bytes become U+FFFD so that
 // outside text can never make the JVM read past a malformed sequence.
@@ -30,15 +28,30 @@ void utf8ToUtf16(const char* s, std::vector<jchar>& out) {
     while (*p) {
         unsigned c = *p, cp = 0xFFFD;
         int extra = 0;
-        if (c < 0x80) { cp = c; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(0xFFFD); ++p; continue; }
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
         ++p;
         bool ok = true;
         for (int i = 0; i < extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) { ok = false; extra = i; break; }
+            if ((p[i] & 0xC0) != 0x80) {
+                ok = false;
+                extra = i;
+                break;
+            }
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         p += extra;

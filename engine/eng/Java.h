@@ -9,7 +9,7 @@ namespace eng {
 
 struct JavaMethod {
     JNIEnv* env = nullptr;
-    jclass classID = nullptr;   // a local reference: delete it after the call
+    jclass classID = nullptr;  // a local reference: delete it after the call
     jmethodID methodID = nullptr;
 };
 

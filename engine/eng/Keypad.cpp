@@ -32,9 +32,7 @@ void KeypadDispatcher::removeAllReceivers() {
 namespace {
 // While a transition runs, both scenes are live; a key then would act on a
 // scene that is already leaving (a second replace, a second quit question).
-bool inTransition() {
-    return dynamic_cast<TransitionScene*>(Director::instance()->getRunningScene()) != nullptr;
-}
+bool inTransition() { return dynamic_cast<TransitionScene*>(Director::instance()->getRunningScene()) != nullptr; }
 }  // namespace
 
 void KeypadDispatcher::dispatch(void (KeypadReceiver::*key)()) {

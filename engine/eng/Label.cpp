@@ -7,8 +7,8 @@ Label* Label::create(const std::string& text, const std::string& font, float siz
     return create(text, font, size, Size(0, 0), TextAlign::Center, VerticalAlign::Top);
 }
 
-Label* Label::create(const std::string& text, const std::string& font, float size, const Size& dimensions,
-                     TextAlign h, VerticalAlign v) {
+Label* Label::create(const std::string& text, const std::string& font, float size, const Size& dimensions, TextAlign h,
+                     VerticalAlign v) {
     auto* l = new Label();
     if (l->init(text, font, size, dimensions, h, v)) {
         l->autorelease();
@@ -18,8 +18,8 @@ Label* Label::create(const std::string& text, const std::string& font, float siz
     return nullptr;
 }
 
-bool Label::init(const std::string& text, const std::string& font, float size, const Size& dimensions,
-                 TextAlign h, VerticalAlign v) {
+bool Label::init(const std::string& text, const std::string& font, float size, const Size& dimensions, TextAlign h,
+                 VerticalAlign v) {
     if (!Sprite::init()) return false;
     text_ = text;
     font_ = font;

@@ -18,11 +18,10 @@ enum class VerticalAlign { Top, Center, Bottom };
 class Label : public Sprite {
 public:
     static Label* create(const std::string& text, const std::string& font, float size);
-    static Label* create(const std::string& text, const std::string& font, float size,
-                         const Size& dimensions, TextAlign h = TextAlign::Center,
-                         VerticalAlign v = VerticalAlign::Top);
-    bool init(const std::string& text, const std::string& font, float size,
-              const Size& dimensions, TextAlign h, VerticalAlign v);
+    static Label* create(const std::string& text, const std::string& font, float size, const Size& dimensions,
+                         TextAlign h = TextAlign::Center, VerticalAlign v = VerticalAlign::Top);
+    bool init(const std::string& text, const std::string& font, float size, const Size& dimensions, TextAlign h,
+              VerticalAlign v);
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setFontSize(float size);
@@ -45,9 +44,12 @@ private:
 
 // The rasteriser labels use; implemented by the backend (SDL_ttf).
 // Returns RGBA pixels (white text, alpha coverage) and their size.
-struct RenderedText { int width = 0, height = 0; std::vector<uint8_t> rgba; };
-RenderedText renderText(const std::string& text, const std::string& font, float size,
-                        const Size& dimensions, TextAlign h, VerticalAlign v);
+struct RenderedText {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+RenderedText renderText(const std::string& text, const std::string& font, float size, const Size& dimensions,
+                        TextAlign h, VerticalAlign v);
 // Resolved font file for a font argument ("" if none); exposed for tests.
 std::string resolveFontFile(const std::string& font);
 

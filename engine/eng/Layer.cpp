@@ -31,10 +31,8 @@ void Layer::setTouchEnabled(bool on) {
     if (touchEnabled_ == on) return;
     touchEnabled_ = on;
     if (!isRunning()) return;
-    if (on)
-        registerTouch();
-    else
-        unregisterTouch();
+    if (on) registerTouch();
+    else unregisterTouch();
 }
 
 void Layer::setTargetedTouch(int priority, bool swallows) {
@@ -71,10 +69,8 @@ void Layer::setKeypadEnabled(bool on) {
 void Layer::registerTouch() {
     if (touchRegistered_) return;
     auto* d = TouchDispatcher::instance();
-    if (targeted_)
-        d->addTargetedReceiver(static_cast<TargetedTouchReceiver*>(this), priority_, swallows_);
-    else
-        d->addStandardReceiver(static_cast<StandardTouchReceiver*>(this), priority_);
+    if (targeted_) d->addTargetedReceiver(static_cast<TargetedTouchReceiver*>(this), priority_, swallows_);
+    else d->addStandardReceiver(static_cast<StandardTouchReceiver*>(this), priority_);
     touchRegistered_ = true;
 }
 

@@ -49,7 +49,7 @@ protected:
 
 class ColorLayer : public Layer {
 public:
-    static ColorLayer* create(const Color4B& c);                 // window-sized
+    static ColorLayer* create(const Color4B& c);  // window-sized
     static ColorLayer* create(const Color4B& c, float w, float h);
     bool init() override;
     bool init(const Color4B& c, float w, float h);

@@ -108,10 +108,8 @@ void messageBox(const std::string& message, const std::string& title) {
     }
     // Observers first: a real dialog blocks until dismissed.
     for (auto& o : snapshot) (*o)(message, title);
-    if (handler)
-        (*handler)(message, title);
-    else
-        logLine("MessageBox: " + title + ": " + message);
+    if (handler) (*handler)(message, title);
+    else logLine("MessageBox: " + title + ": " + message);
 }
 
 void setMessageBoxHandler(std::function<void(const std::string& message, const std::string& title)> h) {

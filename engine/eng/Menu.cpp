@@ -121,10 +121,8 @@ bool Menu::onTouchBegan(Touch* t) {
 void Menu::onTouchMoved(Touch* t) {
     if (!tracking_ || !selectedItem_) return;
     bool over = enabled_ && itemForTouch(t) == selectedItem_;
-    if (over && !selectedItem_->isSelected())
-        selectedItem_->selected();
-    else if (!over && selectedItem_->isSelected())
-        selectedItem_->unselected();
+    if (over && !selectedItem_->isSelected()) selectedItem_->selected();
+    else if (!over && selectedItem_->isSelected()) selectedItem_->unselected();
 }
 
 void Menu::onTouchEnded(Touch* t) {

@@ -27,6 +27,7 @@ public:
     virtual void unselected() { selected_ = false; }
     virtual void activate();  // runs the callback if enabled
     Rect rect() const { return boundingBox(); }
+
 protected:
     Callback callback_;
     bool enabled_ = true, selected_ = false;
@@ -46,9 +47,12 @@ public:
     Node* getNormalImage() const { return normal_; }
     Node* getSelectedImage() const { return selected_img_; }
     Node* getDisabledImage() const { return disabled_; }
-    void selected() override; void unselected() override; void setEnabled(bool on) override;
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool on) override;
     void setColor(const Color3B& c) override;
     void setOpacity(uint8_t o) override;
+
 protected:
     void updateShown();
     Ref<Node> normal_, selected_img_, disabled_;
@@ -58,8 +62,8 @@ protected:
 class ImageItem : public SpriteItem {
 public:
     static ImageItem* create(const std::string& normal, const std::string& selected, Callback cb);
-    static ImageItem* create(const std::string& normal, const std::string& selected,
-                             const std::string& disabled, Callback cb);
+    static ImageItem* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                             Callback cb);
 };
 
 // A label that scales up a little while pressed.
@@ -68,7 +72,10 @@ public:
     static LabelItem* create(Label* label, Callback cb);
     bool init(Label* label, Callback cb);
     Label* getLabel() const;
-    void selected() override; void unselected() override; void setEnabled(bool on) override;
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool on) override;
+
 protected:
     Ref<Label> label_;
     float baseScale_ = 1;
@@ -94,6 +101,7 @@ public:
     void onTouchEnded(Touch* t) override;
     void onTouchCancelled(Touch* t) override;
     void onExit() override;
+
 protected:
     MenuItem* itemForTouch(Touch* t) const;
     bool enabled_ = true;

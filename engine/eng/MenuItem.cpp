@@ -86,10 +86,8 @@ void SpriteItem::setDisabledImage(Node* n) {
 
 void SpriteItem::updateShown() {
     Node* shown = normal_;
-    if (!enabled_ && disabled_)
-        shown = disabled_;
-    else if (enabled_ && selected_ && selected_img_)
-        shown = selected_img_;
+    if (!enabled_ && disabled_) shown = disabled_;
+    else if (enabled_ && selected_ && selected_img_) shown = selected_img_;
     for (Node* n : {normal_.get(), selected_img_.get(), disabled_.get()})
         if (n) n->setVisible(n == shown);
 }
@@ -127,8 +125,8 @@ ImageItem* ImageItem::create(const std::string& normal, const std::string& selec
     return create(normal, selected, std::string(), std::move(cb));
 }
 
-ImageItem* ImageItem::create(const std::string& normal, const std::string& selected,
-                             const std::string& disabled, Callback cb) {
+ImageItem* ImageItem::create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                             Callback cb) {
     auto* item = new ImageItem();
     Node* n = Sprite::create(normal);
     Node* s = selected.empty() ? nullptr : Sprite::create(selected);

@@ -213,7 +213,9 @@ void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { actions()->removeAction(action); }
 void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, const_cast<Node*>(this)); }
-unsigned Node::numberOfRunningActions() const { return actions()->numberOfRunningActionsInTarget(const_cast<Node*>(this)); }
+unsigned Node::numberOfRunningActions() const {
+    return actions()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
 
 // -- scheduling -----------------------------------------------------------
 

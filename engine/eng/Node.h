@@ -45,7 +45,10 @@ public:
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return contentSize_; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     float getScale() const { return scaleX_; }  // x scale when they differ
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
@@ -89,7 +92,10 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;  // direct children only
     // In draw order (z, then arrival).
-    const std::vector<Node*>& getChildren() const { sortChildrenIfNeeded(); return children_; }
+    const std::vector<Node*>& getChildren() const {
+        sortChildrenIfNeeded();
+        return children_;
+    }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     int getZOrder() const { return zOrder_; }
@@ -100,7 +106,7 @@ public:
     Scene* getScene() const;  // the scene this node is in, if any
 
     // -- lifecycle -------------------------------------------------------
-    virtual void onEnter();                    // entered a running scene
+    virtual void onEnter();  // entered a running scene
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
@@ -119,7 +125,7 @@ public:
     // -- scheduling ------------------------------------------------------
     // Actions and scheduled calls are paused while the node is not running,
     // and resume in onEnter.
-    void scheduleUpdate();           // calls update(dt) every frame
+    void scheduleUpdate();  // calls update(dt) every frame
     void unscheduleUpdate();
     virtual void update(float dt);
     void schedule(const std::string& key, std::function<void(float)> fn, float interval = 0,
@@ -166,8 +172,8 @@ protected:
     std::string name_;
     int zOrder_ = 0;
     unsigned arrival_ = 0;
-    Node* parent_ = nullptr;              // not retained
-    mutable std::vector<Node*> children_; // retained
+    Node* parent_ = nullptr;               // not retained
+    mutable std::vector<Node*> children_;  // retained
     mutable bool childrenDirty_ = false;
     bool running_ = false;
 

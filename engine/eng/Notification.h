@@ -17,8 +17,14 @@ public:
     // Safe against observers that add or remove observers while called.
     void postNotification(const std::string& name, Object* object = nullptr);
     size_t observerCount(const std::string& name) const;
+
 private:
-    struct Entry { Object* observer; std::string name; std::function<void(Object*)> fn; bool removed = false; };
+    struct Entry {
+        Object* observer;
+        std::string name;
+        std::function<void(Object*)> fn;
+        bool removed = false;
+    };
     std::vector<Entry> entries_;
     int depth_ = 0;
 };

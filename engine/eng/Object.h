@@ -51,13 +51,32 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit on purpose
-    Ref(const Ref& o) : p_(o.p_) { if (p_) p_->retain(); }
+    Ref(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }  // NOLINT: implicit on purpose
+    Ref(const Ref& o) : p_(o.p_) {
+        if (p_) p_->retain();
+    }
     Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    ~Ref() { if (p_) p_->release(); }
-    Ref& operator=(T* p) { reset(p); return *this; }
-    Ref& operator=(const Ref& o) { reset(o.p_); return *this; }
-    Ref& operator=(Ref&& o) noexcept { if (this != &o) { if (p_) p_->release(); p_ = o.p_; o.p_ = nullptr; } return *this; }
+    ~Ref() {
+        if (p_) p_->release();
+    }
+    Ref& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
+    Ref& operator=(const Ref& o) {
+        reset(o.p_);
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        if (this != &o) {
+            if (p_) p_->release();
+            p_ = o.p_;
+            o.p_ = nullptr;
+        }
+        return *this;
+    }
     void reset(T* p = nullptr) {
         if (p) p->retain();
         T* old = p_;

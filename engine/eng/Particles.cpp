@@ -289,7 +289,8 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         Vertex q[4];
         for (int k = 0; k < 4; ++k) {
-            Vec2 local(p.pos.x + corners[k].x * cs - corners[k].y * sn, p.pos.y + corners[k].x * sn + corners[k].y * cs);
+            Vec2 local(p.pos.x + corners[k].x * cs - corners[k].y * sn,
+                       p.pos.y + corners[k].x * sn + corners[k].y * cs);
             Vec2 w = nodeToWorld.apply(local) + shift;
             q[k] = {w.x, w.y, uv[k][0], uv[k][1], col};
         }

@@ -74,11 +74,13 @@ public:
     void draw(Renderer& r, const AffineTransform& nodeToWorld, uint8_t opacity) override;
 
     struct Particle {
-        Vec2 pos, start, dir; float radialAccel, tangentialAccel;
+        Vec2 pos, start, dir;
+        float radialAccel, tangentialAccel;
         float life, size, sizeDelta, spin, spinDelta;
         float color[4], colorDelta[4];
     };
     struct Config;
+
 private:
     Config& config();
     void emitOne(const AffineTransform& nodeToWorld);

@@ -83,20 +83,14 @@ void handleEvent(const SDL_Event& e) {
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            Platform::backKey();
-            break;
+        case SDLK_AC_BACK: Platform::backKey(); break;
         case SDLK_F1:
         case SDLK_m:
-        case SDLK_MENU:
-            Platform::menuKey();
-            break;
-        default:
-            break;
+        case SDLK_MENU: Platform::menuKey(); break;
+        default: break;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -120,8 +114,8 @@ bool Platform::start(const PlatformOptions& o) {
     if (o.headless) {
         s.renderer.reset(backend::SdlRenderer::createHeadless(o.width, o.height));
     } else {
-        s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                    o.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+        s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                    SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!s.window) {
             log("platform: cannot open a window: %s", SDL_GetError());
             SDL_QuitSubSystem(flags);
@@ -190,8 +184,7 @@ bool Platform::frame() {
         if (elapsed < interval) {
             double waitMs = (interval - elapsed) * 1000.0;
             if (waitMs > 2) SDL_Delay(uint32_t(waitMs - 1));
-            while (double(SDL_GetPerformanceCounter() - s.lastTicks) / freq < interval) {
-            }
+            while (double(SDL_GetPerformanceCounter() - s.lastTicks) / freq < interval) {}
         }
         uint64_t now = SDL_GetPerformanceCounter();
         // A stall (a dialog, a debugger) must not make actions jump ahead.

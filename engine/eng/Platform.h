@@ -28,8 +28,8 @@ public:
     // loop step (dt: real elapsed time in a window, exactly 1/60 s headless),
     // present. false once the director has ended or the window closed.
     static bool frame();
-    static void runFrames(int n);      // stops early if the director ends
-    static void runSeconds(float s);   // headless: round(s * 60) frames
+    static void runFrames(int n);     // stops early if the director ends
+    static void runSeconds(float s);  // headless: round(s * 60) frames
 
     // Simulated input in window points (origin lower left, y up).
     // A tap: down on one frame, up on the next frame.

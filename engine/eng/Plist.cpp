@@ -86,8 +86,8 @@ private:
     }
 
     static bool nameChar(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-               c == '_' || c == ':' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == ':' || c == '.';
     }
 
     bool openTag(Tag& t) {
@@ -215,8 +215,7 @@ private:
         char* end = nullptr;
         errno = 0;
         double v = std::strtod(t.c_str(), &end);
-        if (*end || errno == ERANGE || !std::isfinite(v))
-            return fail("not a number: \"" + t.substr(0, 40) + "\"");
+        if (*end || errno == ERANGE || !std::isfinite(v)) return fail("not a number: \"" + t.substr(0, 40) + "\"");
         out.number = v;
         out.text = t;
         return true;

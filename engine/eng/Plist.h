@@ -13,9 +13,9 @@ namespace eng::plist {
 struct Value {
     enum class Type { String, Real, Integer, Bool, Array, Dict };
     Type type = Type::String;
-    std::string text;  // String (and the literal text of Real and Integer)
-    double number = 0; // Real, Integer, Bool (1 or 0)
-    std::vector<Value> items;                          // Array
+    std::string text;                                    // String (and the literal text of Real and Integer)
+    double number = 0;                                   // Real, Integer, Bool (1 or 0)
+    std::vector<Value> items;                            // Array
     std::vector<std::pair<std::string, Value>> entries;  // Dict, in file order
 
     bool isNumber() const { return type == Type::Real || type == Type::Integer || type == Type::Bool; }

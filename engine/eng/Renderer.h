@@ -10,9 +10,9 @@ namespace eng {
 class Texture;
 
 struct Vertex {
-    float x, y;       // window points
-    float u, v;       // texture coordinates 0..1, v = 0 at the image's top row
-    Color4B color;    // tint and opacity (straight alpha)
+    float x, y;     // window points
+    float u, v;     // texture coordinates 0..1, v = 0 at the image's top row
+    Color4B color;  // tint and opacity (straight alpha)
 };
 
 enum class Blend { Normal, Additive };

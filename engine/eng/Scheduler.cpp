@@ -48,9 +48,11 @@ struct Scheduler::Impl {
         // destructors unschedule; move the dead out before they die.
         std::vector<std::unique_ptr<Update>> du;
         std::vector<std::unique_ptr<Timer>> dt;
-        for (auto& u : updates) if (u->removed) du.push_back(std::move(u));
+        for (auto& u : updates)
+            if (u->removed) du.push_back(std::move(u));
         updates.erase(std::remove(updates.begin(), updates.end(), nullptr), updates.end());
-        for (auto& t : timers) if (t->removed) dt.push_back(std::move(t));
+        for (auto& t : timers)
+            if (t->removed) dt.push_back(std::move(t));
         timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
     }
 
@@ -105,8 +107,8 @@ void Scheduler::unscheduleUpdate(Object* target) {
     impl_->afterChange();
 }
 
-void Scheduler::schedule(Object* target, const std::string& key, std::function<void(float)> fn,
-                         float interval, unsigned repeat, float delay) {
+void Scheduler::schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval,
+                         unsigned repeat, float delay) {
     if (!fn) return;
     impl_->markRemovedTimer(target, key);
     auto t = std::make_unique<Impl::Timer>();

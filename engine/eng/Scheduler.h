@@ -22,8 +22,8 @@ public:
     // `delay`, `repeat` extra times after the first call (kRepeatForever for
     // ever). fn receives the time since its previous call. A second schedule
     // with the same (target, key) replaces the first.
-    void schedule(Object* target, const std::string& key, std::function<void(float)> fn,
-                  float interval, unsigned repeat = kRepeatForever, float delay = 0);
+    void schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval,
+                  unsigned repeat = kRepeatForever, float delay = 0);
     void scheduleOnce(Object* target, const std::string& key, std::function<void(float)> fn, float delay);
     void unschedule(Object* target, const std::string& key);
     bool isScheduled(Object* target, const std::string& key) const;
@@ -40,6 +40,7 @@ public:
     struct Impl;
     Scheduler();
     ~Scheduler();
+
 private:
     Impl* impl_;
 };

@@ -11,12 +11,12 @@
 namespace eng {
 
 namespace {
-constexpr float kDragThreshold = 8.0f;         // points before a touch counts as a drag
-constexpr float kFrictionPerFrame = 0.95f;     // velocity kept per 1/60 s while coasting
-constexpr float kOverscrollDamping = 0.6f;     // velocity kept per 1/60 s past an end
-constexpr float kStopSpeed = 10.0f;            // points per second
-constexpr float kBounceDuration = 0.15f;       // seconds to spring back
-constexpr double kStaleMove = 0.1;             // a finger resting this long released without a flick
+constexpr float kDragThreshold = 8.0f;      // points before a touch counts as a drag
+constexpr float kFrictionPerFrame = 0.95f;  // velocity kept per 1/60 s while coasting
+constexpr float kOverscrollDamping = 0.6f;  // velocity kept per 1/60 s past an end
+constexpr float kStopSpeed = 10.0f;         // points per second
+constexpr float kBounceDuration = 0.15f;    // seconds to spring back
+constexpr double kStaleMove = 0.1;          // a finger resting this long released without a flick
 
 float easeOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 }  // namespace

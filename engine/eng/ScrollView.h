@@ -24,7 +24,7 @@ public:
     void setViewSize(const Size& s);
     const Size& getViewSize() const { return viewSize_; }
     Node* getContainer() const { return container_; }
-    void setContentSize(const Size& s) override;   // sizes the container
+    void setContentSize(const Size& s) override;  // sizes the container
     // getContentSize() then reports the container's size too.
     void setDirection(ScrollDirection d) { direction_ = d; }
     ScrollDirection getDirection() const { return direction_; }

@@ -45,7 +45,7 @@ Store& store() {
 }
 
 bool exists(const std::string& p) {
-    struct stat sb{};
+    struct stat sb {};
     return lstat(p.c_str(), &sb) == 0;
 }
 
@@ -70,7 +70,8 @@ bool isDamage(int rc) {
 // store aside.
 bool isTransient(int rc) {
     int base = rc & 0xFF;
-    return base == SQLITE_BUSY || base == SQLITE_LOCKED || base == SQLITE_NOMEM || base == SQLITE_FULL || base == SQLITE_INTERRUPT;
+    return base == SQLITE_BUSY || base == SQLITE_LOCKED || base == SQLITE_NOMEM || base == SQLITE_FULL ||
+           base == SQLITE_INTERRUPT;
 }
 
 // Moves the store and its log files to "<file>.damaged-<unix time>" (with a
@@ -82,10 +83,12 @@ void setAside(const std::string& path, const char* why) {
         target = base + "." + std::to_string(k);
     if (exists(path)) {
         if (rename(path.c_str(), target.c_str()) != 0) {
-            log("Settings: the store %s is damaged (%s) and cannot be moved aside: %s", path.c_str(), why, strerror(errno));
+            log("Settings: the store %s is damaged (%s) and cannot be moved aside: %s", path.c_str(), why,
+                strerror(errno));
             return;
         }
-        log("Settings: the store %s is damaged (%s); moved aside to %s, starting with defaults", path.c_str(), why, target.c_str());
+        log("Settings: the store %s is damaged (%s); moved aside to %s, starting with defaults", path.c_str(), why,
+            target.c_str());
     }
     for (const char* side : {"-wal", "-journal"})
         if (exists(path + side)) rename((path + side).c_str(), (target + side).c_str());
@@ -98,7 +101,11 @@ int execSimple(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, null
 // shape we use? Checked before anything is written, so a database of some
 // other kind is set aside exactly as it was found.
 bool fitsOurTables(sqlite3* db, std::string& why) {
-    struct Want { const char* table; const char* keyCol; const char* valueCol; };
+    struct Want {
+        const char* table;
+        const char* keyCol;
+        const char* valueCol;
+    };
     for (const Want& w : {Want{"settings", "key", "value"}, Want{"store_meta", "k", "v"}}) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name = ?1", -1, &st, nullptr) != SQLITE_OK) {
@@ -134,7 +141,8 @@ bool fitsOurTables(sqlite3* db, std::string& why) {
 // Opens path and checks it before anything writes to it. Returns an SQLite
 // result code; on failure the handle is closed.
 int openChecked(Store& s, const std::string& path, std::string& why) {
-    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(s.db, 2000);
         sqlite3_stmt* st = nullptr;
@@ -148,7 +156,8 @@ int openChecked(Store& s, const std::string& path, std::string& why) {
                 } else {
                     why = r ? r : "check failed";
                     // The first finding is enough for the log.
-                    if (why.rfind("***", 0) == 0 && why.find('\n') != std::string::npos) why = why.substr(why.find('\n') + 1);
+                    if (why.rfind("***", 0) == 0 && why.find('\n') != std::string::npos)
+                        why = why.substr(why.find('\n') + 1);
                     why = why.substr(0, why.find('\n'));
                     rc = SQLITE_CORRUPT;
                 }
@@ -161,14 +170,21 @@ int openChecked(Store& s, const std::string& path, std::string& why) {
         rc = execSimple(s.db, "PRAGMA journal_mode=WAL");
         if (rc == SQLITE_OK) rc = execSimple(s.db, "PRAGMA synchronous=NORMAL");
         if (rc == SQLITE_OK)
-            rc = execSimple(s.db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                                  "CREATE TABLE IF NOT EXISTS store_meta (k TEXT PRIMARY KEY NOT NULL, v) WITHOUT ROWID");
+            rc = execSimple(s.db,
+                            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                            "CREATE TABLE IF NOT EXISTS store_meta (k TEXT PRIMARY KEY NOT NULL, v) WITHOUT ROWID");
     }
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(s.db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.get, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(s.db, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", -1,
-                                SQLITE_PREPARE_PERSISTENT, &s.set, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(s.db, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.del, nullptr);
+        rc = sqlite3_prepare_v3(s.db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                &s.get, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(
+            s.db,
+            "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+            -1, SQLITE_PREPARE_PERSISTENT, &s.set, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(s.db, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.del,
+                                nullptr);
     if (rc != SQLITE_OK) {
         if (why.empty()) why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
         finalizeAll(s);
@@ -274,8 +290,7 @@ bool SettingsStore::getBool(const std::string& key, bool def) {
     readValue(key, [&](sqlite3_stmt* st) {
         if (sqlite3_column_type(st, 0) == SQLITE_TEXT)
             v = textIsTrue(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        else
-            v = sqlite3_column_int64(st, 0) != 0;
+        else v = sqlite3_column_int64(st, 0) != 0;
     });
     return v;
 }
@@ -313,7 +328,9 @@ void SettingsStore::setInteger(const std::string& key, int v) {
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& v) {
-    writeValue(key, [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 2, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); });
+    writeValue(key, [&](sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 2, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    });
 }
 
 bool SettingsStore::hasKey(const std::string& key) {
@@ -329,10 +346,8 @@ void SettingsStore::removeKey(const std::string& key) {
     int rc = sqlite3_step(s.del);
     sqlite3_reset(s.del);
     sqlite3_clear_bindings(s.del);
-    if (rc != SQLITE_DONE)
-        log("Settings: cannot remove \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
-    else
-        s.dirty = true;
+    if (rc != SQLITE_DONE) log("Settings: cannot remove \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+    else s.dirty = true;
 }
 
 bool SettingsStore::flush() {
@@ -343,7 +358,8 @@ bool SettingsStore::flush() {
     if (!s.dirty) return true;
     int rc = execSimple(s.db, "PRAGMA synchronous=FULL");
     if (rc == SQLITE_OK)
-        rc = execSimple(s.db, "INSERT INTO store_meta (k, v) VALUES ('flushes', 1) ON CONFLICT(k) DO UPDATE SET v = v + 1");
+        rc = execSimple(s.db,
+                        "INSERT INTO store_meta (k, v) VALUES ('flushes', 1) ON CONFLICT(k) DO UPDATE SET v = v + 1");
     std::string err = rc == SQLITE_OK ? "" : sqlite3_errmsg(s.db);
     execSimple(s.db, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) {

@@ -45,9 +45,7 @@ void Sprite::setTexture(Texture* texture) {
     setContentSize(texture ? texture->getContentSize() : Size());
 }
 
-void Sprite::setTextureFromFile(const std::string& path) {
-    setTexture(TextureCache::instance()->addImage(path));
-}
+void Sprite::setTextureFromFile(const std::string& path) { setTexture(TextureCache::instance()->addImage(path)); }
 
 void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8_t opacity) {
     if (!texture_ || opacity == 0) return;

@@ -97,10 +97,8 @@ void TextureCache::removeTexture(Texture* t) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second->refCount() == 1)
-            it = cache_.erase(it);
-        else
-            ++it;
+        if (it->second->refCount() == 1) it = cache_.erase(it);
+        else ++it;
     }
 }
 

@@ -65,6 +65,7 @@ public:
     void reloadAllTextures();
     void removeAllTextures();
     size_t count() const { return cache_.size(); }
+
 private:
     std::map<std::string, Ref<Texture>> cache_;
 };

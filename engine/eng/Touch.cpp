@@ -22,8 +22,7 @@ struct Entry {
     bool removed = false;
 
     bool is(const void* r) const {
-        return r && (r == full || r == static_cast<const void*>(standard) ||
-                     r == static_cast<const void*>(targeted));
+        return r && (r == full || r == static_cast<const void*>(standard) || r == static_cast<const void*>(targeted));
     }
 };
 
@@ -59,7 +58,9 @@ struct TouchDispatcher::Impl {
     struct Scope {
         Impl& d;
         explicit Scope(Impl& i) : d(i) { ++d.depth; }
-        ~Scope() { if (--d.depth == 0) d.settle(); }
+        ~Scope() {
+            if (--d.depth == 0) d.settle();
+        }
     };
 
     void settle() {
@@ -85,9 +86,10 @@ struct TouchDispatcher::Impl {
                     forget(x);
                     x.removed = true;
                 }
-        pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                     [&e](const Entry& x) { return x.targeted == e.targeted && x.standard == e.standard; }),
-                      pending.end());
+        pending.erase(
+            std::remove_if(pending.begin(), pending.end(),
+                           [&e](const Entry& x) { return x.targeted == e.targeted && x.standard == e.standard; }),
+            pending.end());
         if (depth == 0) settle();
         e.seq = nextSeq++;
         if (depth > 0) {
@@ -173,9 +175,9 @@ struct TouchDispatcher::Impl {
         for (auto* r : claimers) {
             if (!stillClaims(id, at, r)) continue;
             switch (phase) {
-                case Phase::Moved: r->onTouchMoved(t); break;
-                case Phase::Ended: r->onTouchEnded(t); break;
-                case Phase::Cancelled: r->onTouchCancelled(t); break;
+            case Phase::Moved: r->onTouchMoved(t); break;
+            case Phase::Ended: r->onTouchEnded(t); break;
+            case Phase::Cancelled: r->onTouchCancelled(t); break;
             }
         }
         if (find(id) != at) return;  // cancelled from inside a handler
@@ -185,9 +187,9 @@ struct TouchDispatcher::Impl {
             for (auto* r : standards) {
                 if (!stillStandard(id, at, r)) continue;
                 switch (phase) {
-                    case Phase::Moved: r->onTouchesMoved(set); break;
-                    case Phase::Ended: r->onTouchesEnded(set); break;
-                    case Phase::Cancelled: r->onTouchesCancelled(set); break;
+                case Phase::Moved: r->onTouchesMoved(set); break;
+                case Phase::Ended: r->onTouchesEnded(set); break;
+                case Phase::Cancelled: r->onTouchesCancelled(set); break;
                 }
             }
         }
@@ -287,8 +289,8 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& list
         for (auto& e : targeted) {
             if (!d.isLive(e)) continue;
             if (!e.targeted->onTouchBegan(at->touch.get())) continue;
-            if (d.find(id) != at) break;            // touches were cancelled meanwhile
-            if (!d.isLive(e)) continue;             // removed itself while claiming
+            if (d.find(id) != at) break;  // touches were cancelled meanwhile
+            if (!d.isLive(e)) continue;   // removed itself while claiming
             at->claimers.push_back(e.targeted);
             if (e.swallows) {
                 at->swallowed = true;

@@ -18,10 +18,14 @@ class Touch {
 public:
     Touch(int id, Vec2 location) : id_(id), location_(location), previous_(location), start_(location) {}
     int getId() const { return id_; }
-    Vec2 getLocation() const { return location_; }          // window points, y up
+    Vec2 getLocation() const { return location_; }  // window points, y up
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
-    void moveTo(Vec2 p) { previous_ = location_; location_ = p; }
+    void moveTo(Vec2 p) {
+        previous_ = location_;
+        location_ = p;
+    }
+
 private:
     int id_;
     Vec2 location_, previous_, start_;
@@ -81,6 +85,7 @@ public:
     struct Impl;
     TouchDispatcher();
     ~TouchDispatcher();
+
 private:
     Impl* impl_;
     bool enabled_ = true;
@@ -104,6 +109,7 @@ public:
     void removeAllReceivers();
     void dispatchBack();
     void dispatchMenu();
+
 private:
     void dispatch(void (KeypadReceiver::*key)());
     std::vector<KeypadReceiver*> receivers_;

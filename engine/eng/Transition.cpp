@@ -19,8 +19,8 @@ public:
         Color4B c(color_, opacity);
         float w = contentSize_.width, h = contentSize_.height;
         Vec2 p[4] = {toWorld.apply({0, 0}), toWorld.apply({w, 0}), toWorld.apply({w, h}), toWorld.apply({0, h})};
-        Vertex v[4] = {{p[0].x, p[0].y, 0, 1, c}, {p[1].x, p[1].y, 1, 1, c},
-                       {p[2].x, p[2].y, 1, 0, c}, {p[3].x, p[3].y, 0, 0, c}};
+        Vertex v[4] = {
+            {p[0].x, p[0].y, 0, 1, c}, {p[1].x, p[1].y, 1, 1, c}, {p[2].x, p[2].y, 1, 0, c}, {p[3].x, p[3].y, 0, 0, c}};
         r.drawQuad(nullptr, v);
     }
 };
@@ -147,10 +147,10 @@ void MoveInTransition::start() {
     Size s = getContentSize();
     Vec2 startAt;
     switch (side_) {
-        case Side::Left: startAt = {-s.width, 0}; break;
-        case Side::Right: startAt = {s.width, 0}; break;
-        case Side::Top: startAt = {0, s.height}; break;
-        case Side::Bottom: startAt = {0, -s.height}; break;
+    case Side::Left: startAt = {-s.width, 0}; break;
+    case Side::Right: startAt = {s.width, 0}; break;
+    case Side::Top: startAt = {0, s.height}; break;
+    case Side::Bottom: startAt = {0, -s.height}; break;
     }
     in_->setPosition(startAt);
     in_->runAction(MoveTo::create(duration_, Vec2(0, 0)));

@@ -19,9 +19,10 @@ public:
     void visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
     // Called by the director when the transition replaced `outgoing`.
     void setOutgoing(Scene* outgoing) { out_ = outgoing; }
+
 protected:
-    void finish();              // hands over to the incoming scene
-    virtual void start() = 0;   // runs the transition's actions
+    void finish();             // hands over to the incoming scene
+    virtual void start() = 0;  // runs the transition's actions
     Ref<Scene> in_, out_;
     float duration_ = 0.5f;
     bool finished_ = false;
@@ -33,6 +34,7 @@ protected:
 class FadeTransition : public TransitionScene {
 public:
     static FadeTransition* create(float duration, Scene* incoming, Color3B color = Color3B::white());
+
 protected:
     void start() override;
     Color3B color_;
@@ -44,6 +46,7 @@ enum class Side { Left, Right, Top, Bottom };
 class MoveInTransition : public TransitionScene {
 public:
     static MoveInTransition* create(float duration, Scene* incoming, Side from);
+
 protected:
     void start() override;
     Side side_ = Side::Right;

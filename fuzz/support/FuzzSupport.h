@@ -40,6 +40,7 @@ public:
     }
     size_t left() const { return n_ - pos_; }
     const uint8_t* rest() const { return d_ + pos_; }
+
 private:
     const uint8_t* d_;
     size_t n_, pos_ = 0;

@@ -31,8 +31,9 @@ TEST_F(AdServiceTest, DefaultsShowTheFirstReadyNetworkInPriorityOrder) {
     svc()->NAS_ShowInterstitial("game_start");
     EXPECT_EQ(adLines(), (Lines{line(kCheck, "Chartboost", "game_start"), line(kShow, "Chartboost", "game_start")}));
     EXPECT_EQ(svc()->readyLists["game_start"], (std::vector<int>{8}));
-    expectJava({"ChartboostBridge.showInterstitial(\"cb_rev_loop\")",
-                "AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Show Call\", \"Interstitial Chartboost game_start\")"});
+    expectJava(
+        {"ChartboostBridge.showInterstitial(\"cb_rev_loop\")",
+         "AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Show Call\", \"Interstitial Chartboost game_start\")"});
 
     clearRecords();
     svc()->NAS_ShowInterstitial("game_start");
@@ -47,29 +48,38 @@ struct ShowCase {
     const char* name;
     std::function<void(VeltoAdServiceX*)> steps;  // run after the defaults, before the show requests
     std::vector<const char*> shows;
-    Lines expected;                                // service lines written by the show requests
+    Lines expected;  // service lines written by the show requests
 };
 
 TEST_F(AdServiceTest, ShowRequestsAgainstTheReadyList) {
     const ShowCase cases[] = {
         {"two ready reports allow two shows",
-         [](VeltoAdServiceX* s) { s->NAS_InterstitialReady(5, "game_end"); s->NAS_InterstitialReady(5, "game_end"); },
+         [](VeltoAdServiceX* s) {
+             s->NAS_InterstitialReady(5, "game_end");
+             s->NAS_InterstitialReady(5, "game_end");
+         },
          {"game_end", "game_end", "game_end"},
          {line(kCheck, "Chartboost", "game_end"), line(kCheck, "AdMob", "game_end"), line(kCheck, "Heyzap", "game_end"),
-          line(kShow, "Heyzap", "game_end"),
-          line(kCheck, "Chartboost", "game_end"), line(kCheck, "AdMob", "game_end"), line(kCheck, "Heyzap", "game_end"),
-          line(kShow, "Heyzap", "game_end")}},
+          line(kShow, "Heyzap", "game_end"), line(kCheck, "Chartboost", "game_end"), line(kCheck, "AdMob", "game_end"),
+          line(kCheck, "Heyzap", "game_end"), line(kShow, "Heyzap", "game_end")}},
         {"an empty ready list logs nothing", [](VeltoAdServiceX*) {}, {"game_start", "game_end"}, {}},
         {"a failed load leaves nothing to show",
-         [](VeltoAdServiceX* s) { s->NAS_InterstitialFailedToLoad(6, "game_start"); }, {"game_start"}, {}},
+         [](VeltoAdServiceX* s) { s->NAS_InterstitialFailedToLoad(6, "game_start"); },
+         {"game_start"},
+         {}},
         {"a ready network outside the priority list is never shown",
          [](VeltoAdServiceX* s) { s->NAS_InterstitialReady(4, "game_start"); },
          {"game_start"},
-         {line(kCheck, "Chartboost", "game_start"), line(kCheck, "AdMob", "game_start"), line(kCheck, "Heyzap", "game_start")}},
+         {line(kCheck, "Chartboost", "game_start"), line(kCheck, "AdMob", "game_start"),
+          line(kCheck, "Heyzap", "game_start")}},
         {"a placement without a list shows nothing",
-         [](VeltoAdServiceX* s) { s->NAS_InterstitialReady(6, "game_mid"); }, {"game_mid", "game_incentive"}, {}},
+         [](VeltoAdServiceX* s) { s->NAS_InterstitialReady(6, "game_mid"); },
+         {"game_mid", "game_incentive"},
+         {}},
         {"ready at one placement does not serve another",
-         [](VeltoAdServiceX* s) { s->NAS_InterstitialReady(6, "game_end"); }, {"game_start"}, {}},
+         [](VeltoAdServiceX* s) { s->NAS_InterstitialReady(6, "game_end"); },
+         {"game_start"},
+         {}},
     };
     for (const ShowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,8 +98,7 @@ TEST_F(AdServiceTest, InitialisingAPlacementRequestsEachNetworkInOrder) {
     expectJava({"AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Requested\", \"Interstitial Chartboost game_start\")",
                 "ChartboostBridge.setAppId(\"0123456789abcdef01234567\")",
                 "ChartboostBridge.setAppSignature(\"***4567\")",  // the record masks the secret
-                "ChartboostBridge.startSession()",
-                "ChartboostBridge.cacheInterstitial(\"cb_rev_loop\")",
+                "ChartboostBridge.startSession()", "ChartboostBridge.cacheInterstitial(\"cb_rev_loop\")",
                 "AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Requested\", \"Interstitial AdMob game_start\")",
                 "AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Requested\", \"Interstitial Heyzap game_start\")",
                 "AdsHandler.initHZInterstitial(\"main_menu\", 300000001)"});
@@ -98,7 +107,8 @@ TEST_F(AdServiceTest, InitialisingAPlacementRequestsEachNetworkInOrder) {
     svc()->NAS_InitInterstitial("game_end");
     EXPECT_EQ(adLines().size(), 3u);
     expectJavaContains("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")");
-    expectJavaContains("AdsHandler.GASendEvent(\"Cross Promotion\", \"Ad Requested\", \"Interstitial AdMob game_end\")");
+    expectJavaContains(
+        "AdsHandler.GASendEvent(\"Cross Promotion\", \"Ad Requested\", \"Interstitial AdMob game_end\")");
 
     clearRecords();
     svc()->NAS_InitInterstitial("game_mid");
@@ -135,8 +145,10 @@ TEST_F(AdServiceTest, BubbleSortLogsEveryComparisonAndKeepsEqualPrioritiesInOrde
 
 TEST_F(AdServiceTest, LaunchListsAreSortedAndMidListsKeepTheServerOrder) {
     // Priorities 3, 1, 3, 2 under names A, B, C, D.
-    std::vector<Entry> entries = {{"ADMOB", 3, "Interstitial"}, {"CHARTBOOST", 1, "Interstitial"},
-                                  {"HEYZAP", 3, "Interstitial"}, {"INMOBI", 2, "Interstitial"}};
+    std::vector<Entry> entries = {{"ADMOB", 3, "Interstitial"},
+                                  {"CHARTBOOST", 1, "Interstitial"},
+                                  {"HEYZAP", 3, "Interstitial"},
+                                  {"INMOBI", 2, "Interstitial"}};
     svc()->configureDictionary(dictionary({{"at_launch", entries}, {"at_mid", entries}, {"at_end", entries}}));
     EXPECT_EQ(svc()->priorityLists["game_start"], (std::vector<int>{6, 4, 8, 5}));
     EXPECT_EQ(svc()->priorityLists["game_end"], (std::vector<int>{6, 4, 8, 5}));
@@ -147,30 +159,59 @@ TEST_F(AdServiceTest, LaunchListsAreSortedAndMidListsKeepTheServerOrder) {
     for (const std::string& l : logs)
         if (l.rfind("At_", 0) == 0 || l.rfind("AT_", 0) == 0 || l.rfind("priority List Array", 0) == 0 || l == "at_end")
             config.push_back(l);
-    EXPECT_EQ(config, (Lines{"At_Launch ADMOB", "At_Launch CHARTBOOST", "At_Launch HEYZAP", "At_Launch INMOBI", "at_end",
-                             "AT_End ADMOB", "AT_End CHARTBOOST", "AT_End HEYZAP", "AT_End INMOBI",
-                             "At_Mid ADMOB", "At_Mid CHARTBOOST", "At_Mid HEYZAP", "At_Mid INMOBI",
+    EXPECT_EQ(config, (Lines{"At_Launch ADMOB",
+                             "At_Launch CHARTBOOST",
+                             "At_Launch HEYZAP",
+                             "At_Launch INMOBI",
+                             "at_end",
+                             "AT_End ADMOB",
+                             "AT_End CHARTBOOST",
+                             "AT_End HEYZAP",
+                             "AT_End INMOBI",
+                             "At_Mid ADMOB",
+                             "At_Mid CHARTBOOST",
+                             "At_Mid HEYZAP",
+                             "At_Mid INMOBI",
                              "priority List Array Interstitals Start",
-                             "priority List Array Interstitals Start CHARTBOOST", "priority List Array Interstitals Start INMOBI",
-                             "priority List Array Interstitals Start ADMOB", "priority List Array Interstitals Start HEYZAP",
+                             "priority List Array Interstitals Start CHARTBOOST",
+                             "priority List Array Interstitals Start INMOBI",
+                             "priority List Array Interstitals Start ADMOB",
+                             "priority List Array Interstitals Start HEYZAP",
                              "priority List Array Interstitals End",
-                             "priority List Array Interstitals End CHARTBOOST", "priority List Array Interstitals End INMOBI",
-                             "priority List Array Interstitals End ADMOB", "priority List Array Interstitals End HEYZAP",
+                             "priority List Array Interstitals End CHARTBOOST",
+                             "priority List Array Interstitals End INMOBI",
+                             "priority List Array Interstitals End ADMOB",
+                             "priority List Array Interstitals End HEYZAP",
                              "priority List Array Banner"}));
     EXPECT_TRUE(svc()->bannerList.empty());
 }
 
 TEST_F(AdServiceTest, NetworkNameTables) {
-    const struct { const char* server; int id; } names[] = {
-        {"HOUSE_AD", -1}, {"iADS", 1}, {"LEADBOLT", 2}, {"PLAYHAVEN", 3}, {"INMOBI", 4}, {"HEYZAP", 5},
-        {"CHARTBOOST", 6}, {"ADCOLONY", 7}, {"ADMOB", 8}, {"VUNGLE", 9}, {"MOBIGIRL", 10}, {"AIRPUSH", 11},
-        {"admob", -1}, {"IADS", -1}, {"APPLOVIN", -1}, {"", -1}, {nullptr, -1},
+    const struct {
+        const char* server;
+        int id;
+    } names[] = {
+        {"HOUSE_AD", -1},  {"iADS", 1},     {"LEADBOLT", 2},  {"PLAYHAVEN", 3}, {"INMOBI", 4},    {"HEYZAP", 5},
+        {"CHARTBOOST", 6}, {"ADCOLONY", 7}, {"ADMOB", 8},     {"VUNGLE", 9},    {"MOBIGIRL", 10}, {"AIRPUSH", 11},
+        {"admob", -1},     {"IADS", -1},    {"APPLOVIN", -1}, {"", -1},         {nullptr, -1},
     };
-    for (const auto& n : names) EXPECT_EQ(svc()->IntegerValueforString(n.server), n.id) << (n.server ? n.server : "null");
+    for (const auto& n : names)
+        EXPECT_EQ(svc()->IntegerValueforString(n.server), n.id) << (n.server ? n.server : "null");
 
-    const struct { int id; const char* display; } displays[] = {
-        {-1, "House Ads"}, {1, "iAds"}, {3, "No Ad Network found"}, {8, "AdMob"}, {12, "AppLovin"}, {16, "MobileCore"},
-        {0, "No Ad Network found"}, {13, "No Ad Network found"}, {17, "No Ad Network found"}, {-2, "No Ad Network found"},
+    const struct {
+        int id;
+        const char* display;
+    } displays[] = {
+        {-1, "House Ads"},
+        {1, "iAds"},
+        {3, "No Ad Network found"},
+        {8, "AdMob"},
+        {12, "AppLovin"},
+        {16, "MobileCore"},
+        {0, "No Ad Network found"},
+        {13, "No Ad Network found"},
+        {17, "No Ad Network found"},
+        {-2, "No Ad Network found"},
     };
     for (const auto& d : displays) EXPECT_STREQ(svc()->getNetworkName(d.id), d.display) << d.id;
 
@@ -239,8 +280,9 @@ TEST_F(AdServiceTest, ReadyReportsAndLaterConfigurations) {
     // ...kept by a server configuration, and judged against its lists.
     svc()->NAS_InterstitialReady(6, "game_start");
     svc()->NAS_InterstitialReady(7, "game_mid");  // no list for it yet: still recorded
-    svc()->configureDictionary(dictionary({{"at_launch", {{"ADMOB", 1, "Interstitial"}, {"CHARTBOOST", 2, "Interstitial"}}},
-                                           {"at_mid", {{"ADCOLONY", 1, "Interstitial"}}}}));
+    svc()->configureDictionary(
+        dictionary({{"at_launch", {{"ADMOB", 1, "Interstitial"}, {"CHARTBOOST", 2, "Interstitial"}}},
+                    {"at_mid", {{"ADCOLONY", 1, "Interstitial"}}}}));
     EXPECT_EQ(svc()->readyLists["game_start"], (std::vector<int>{6}));
     EXPECT_EQ(svc()->readyLists["game_mid"], (std::vector<int>{7}));
     clearRecords();
@@ -258,8 +300,11 @@ TEST_F(AdServiceTest, ReadyReportsAndLaterConfigurations) {
 
 TEST_F(AdServiceTest, VideoEntriesChangeNothing) {
     std::vector<Entry> plain = {{"ADMOB", 2, "Interstitial"}, {"INMOBI", 1, "Banner"}};
-    std::vector<Entry> withVideo = {{"VUNGLE", 0, "Video"}, {"ADMOB", 2, "Interstitial"}, {"ADCOLONY", 0, "Video"},
-                                    {"INMOBI", 1, "Banner"}, {"HEYZAP", 0, ""}};
+    std::vector<Entry> withVideo = {{"VUNGLE", 0, "Video"},
+                                    {"ADMOB", 2, "Interstitial"},
+                                    {"ADCOLONY", 0, "Video"},
+                                    {"INMOBI", 1, "Banner"},
+                                    {"HEYZAP", 0, ""}};
     svc()->configureDictionary(dictionary({{"at_launch", plain}, {"at_end", plain}}));
     auto lists = svc()->priorityLists;
     auto banners = svc()->bannerList;
@@ -304,42 +349,84 @@ struct BannerCase {
 
 TEST_F(AdServiceTest, BannerWalks) {
     const BannerCase cases[] = {
-        {"AdMob alone", {}, 1024, {{'f', 8}, {'l', 8}, {'f', 8}},
+        {"AdMob alone",
+         {},
+         1024,
+         {{'f', 8}, {'l', 8}, {'f', 8}},
          {kBanner + "Init | Network: AdMob"},
-         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"}, 1, false},
-        {"AdMob then house ads", {{"ADMOB", 1, "Banner"}, {"HOUSE_AD", 2, "Banner"}}, 1024, {{'f', 8}, {'l', 8}},
-         {kBanner + "Init | Network: AdMob", kBanner + "Show | Network: House Ads", kBanner + "Hide | Network: House Ads",
-          kBanner + "Show | Network: AdMob"},
-         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")", "AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"},
-         0, false},
-        {"AdMob failing onto house ads", {{"ADMOB", 1, "Banner"}, {"HOUSE_AD", 2, "Banner"}}, 1024, {{'f', 8}, {'f', 8}},
-         {kBanner + "Init | Network: AdMob", kBanner + "Show | Network: House Ads", kBanner + "Show | Network: House Ads"},
-         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"}, 2, true},
-        {"InMobi then AdMob", {{"ADMOB", 5, "Banner"}, {"INMOBI", 1, "Banner"}}, 1024, {{'f', 4}, {'l', 4}},
+         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"},
+         1,
+         false},
+        {"AdMob then house ads",
+         {{"ADMOB", 1, "Banner"}, {"HOUSE_AD", 2, "Banner"}},
+         1024,
+         {{'f', 8}, {'l', 8}},
+         {kBanner + "Init | Network: AdMob", kBanner + "Show | Network: House Ads",
+          kBanner + "Hide | Network: House Ads", kBanner + "Show | Network: AdMob"},
+         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")",
+          "AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"},
+         0,
+         false},
+        {"AdMob failing onto house ads",
+         {{"ADMOB", 1, "Banner"}, {"HOUSE_AD", 2, "Banner"}},
+         1024,
+         {{'f', 8}, {'f', 8}},
+         {kBanner + "Init | Network: AdMob", kBanner + "Show | Network: House Ads",
+          kBanner + "Show | Network: House Ads"},
+         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"},
+         2,
+         true},
+        {"InMobi then AdMob",
+         {{"ADMOB", 5, "Banner"}, {"INMOBI", 1, "Banner"}},
+         1024,
+         {{'f', 4}, {'l', 4}},
          {kBanner + "Init | Network: InMobi", kBanner + "Show | Network: AdMob", kBanner + "Hide | Network: AdMob",
           kBanner + "Show | Network: InMobi"},
          {"AdsHandler.IM_InitBanner(\"0123456789abcdef0123456789abcdef\", 100000001)",
           "AdsHandler.adMobInitializeBanner(\"0123456789abcde\")", "AdsHandler.adMobHideBanner()"},
-         0, false},
+         0,
+         false},
         {"two failures in a row advance by two",
-         {{"LEADBOLT", 1, "Banner"}, {"INMOBI", 2, "Banner"}, {"ADMOB", 3, "Banner"}}, 1024, {{'f', 2}, {'f', 2}},
+         {{"LEADBOLT", 1, "Banner"}, {"INMOBI", 2, "Banner"}, {"ADMOB", 3, "Banner"}},
+         1024,
+         {{'f', 2}, {'f', 2}},
          {kBanner + "Init | Network: Leadbolt", kBanner + "Show | Network: InMobi", kBanner + "Show | Network: AdMob"},
          {"AdsHandler.startLeadBoltServices(\"200000001\")", "AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"},
-         2, false},
-        {"a less preferred network's report is ignored", {{"ADMOB", 1, "Banner"}, {"LEADBOLT", 2, "Banner"}}, 1024,
+         2,
+         false},
+        {"a less preferred network's report is ignored",
+         {{"ADMOB", 1, "Banner"}, {"LEADBOLT", 2, "Banner"}},
+         1024,
          {{'l', 2}, {'l', 8}, {'l', 4}},
-         {kBanner + "Init | Network: AdMob"}, {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"}, 0, false},
-        {"frame height 719", {{"INMOBI", 1, "Banner"}}, 719, {},
+         {kBanner + "Init | Network: AdMob"},
+         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"},
+         0,
+         false},
+        {"frame height 719",
+         {{"INMOBI", 1, "Banner"}},
+         719,
+         {},
          {kBanner + "Init | Network: InMobi"},
-         {"AdsHandler.IM_InitBanner(\"0123456789abcdef0123456789abcdef\", 100000002)"}, 0, false},
-        {"frame height 467", {{"INMOBI", 1, "Banner"}}, 467, {},
+         {"AdsHandler.IM_InitBanner(\"0123456789abcdef0123456789abcdef\", 100000002)"},
+         0,
+         false},
+        {"frame height 467",
+         {{"INMOBI", 1, "Banner"}},
+         467,
+         {},
          {kBanner + "Init | Network: InMobi"},
-         {"AdsHandler.IM_InitBanner(\"0123456789abcdef0123456789abcdef\", 100000003)"}, 0, false},
-        {"frame height 319", {{"INMOBI", 1, "Banner"}}, 319, {},
-         {kBanner + "Init | Network: InMobi"}, {}, 0, false},
-        {"a network without banner support sends only the event", {{"VUNGLE", 1, "Banner"}, {"ADMOB", 2, "Banner"}}, 1024,
+         {"AdsHandler.IM_InitBanner(\"0123456789abcdef0123456789abcdef\", 100000003)"},
+         0,
+         false},
+        {"frame height 319", {{"INMOBI", 1, "Banner"}}, 319, {}, {kBanner + "Init | Network: InMobi"}, {}, 0, false},
+        {"a network without banner support sends only the event",
+         {{"VUNGLE", 1, "Banner"}, {"ADMOB", 2, "Banner"}},
+         1024,
          {{'f', 9}},
-         {kBanner + "Show | Network: AdMob"}, {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"}, 1, false},
+         {kBanner + "Show | Network: AdMob"},
+         {"AdsHandler.adMobInitializeBanner(\"0123456789abcde\")"},
+         1,
+         false},
     };
     for (const BannerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,8 +459,14 @@ TEST_F(AdServiceTest, BannerRequestIsCountedWithTheNetworksDisplayName) {
 // -- reports from the Java part -------------------------------------------------
 
 TEST_F(AdServiceTest, SignInStatusReachesCrossPromotionOnlyWhenAnswered) {
-    const struct { int status; const char* line; bool answered; } cases[] = {
-        {2, "GPS>> status suspended", false}, {7, nullptr, false}, {1, "GPS>> status failed", true},
+    const struct {
+        int status;
+        const char* line;
+        bool answered;
+    } cases[] = {
+        {2, "GPS>> status suspended", false},
+        {7, nullptr, false},
+        {1, "GPS>> status failed", true},
         {0, "GPS>> status connected", true},
     };
     for (const auto& c : cases) {
@@ -387,7 +480,8 @@ TEST_F(AdServiceTest, SignInStatusReachesCrossPromotionOnlyWhenAnswered) {
 TEST_F(AdServiceTest, InstalledRewardAndMessageBoxReports) {
     svc()->NAS_checkApplicationInstalled(1);
     svc()->NAS_checkApplicationInstalled(0);
-    EXPECT_EQ(logs, (Lines{"isAppInstalled TRUE!", "isAppInstalled called!", "isAppInstalled FALSE!", "isAppInstalled called!"}));
+    EXPECT_EQ(logs, (Lines{"isAppInstalled TRUE!", "isAppInstalled called!", "isAppInstalled FALSE!",
+                           "isAppInstalled called!"}));
     EXPECT_TRUE(messageBoxes.empty());
 
     svc()->NAS_RewardUser();
@@ -431,7 +525,11 @@ TEST_F(AdServiceTest, SelfTestSwitchedOffWritesOnlyItsFrames) {
     svc()->NAS_InterstitialReady(6, "game_start");
     clearRecords();
     svc()->NAS_Tester();
-    const std::string separator = [] { std::string s; for (int i = 0; i < 56; ++i) s += "x-"; return s + "x"; }();
+    const std::string separator = [] {
+        std::string s;
+        for (int i = 0; i < 56; ++i) s += "x-";
+        return s + "x";
+    }();
     ASSERT_EQ(separator.size(), 113u);
     Lines expected = {"", separator, std::string(42, ' ') + "Velto Ad Services Test", separator, ""};
     const char* titles[] = {

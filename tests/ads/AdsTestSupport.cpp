@@ -43,9 +43,7 @@ void AdsTest::setSuperCrossPromoMode(bool on) {
 
 Lines AdsTest::javaCalls() { return java.calls(); }
 
-void AdsTest::expectJava(const Lines& expected) {
-    EXPECT_EQ(javaCalls(), expected);
-}
+void AdsTest::expectJava(const Lines& expected) { EXPECT_EQ(javaCalls(), expected); }
 
 void AdsTest::expectJavaContains(const std::string& call) {
     Lines calls = javaCalls();
@@ -59,8 +57,9 @@ void AdsTest::expectJavaLacks(const std::string& prefix) {
 void AdsTest::expectJavaBanner(const Lines& expected) {
     Lines banner;
     for (const std::string& c : javaCalls())
-        for (const char* p : {"AdsHandler.adMobInitializeBanner(", "AdsHandler.adMobHideBanner(", "AdsHandler.IM_InitBanner(",
-                              "AdsHandler.startLeadBoltServices(", "AdsHandler.hideLeadBoltBannerAd("})
+        for (const char* p :
+             {"AdsHandler.adMobInitializeBanner(", "AdsHandler.adMobHideBanner(", "AdsHandler.IM_InitBanner(",
+              "AdsHandler.startLeadBoltServices(", "AdsHandler.hideLeadBoltBannerAd("})
             if (c.rfind(p, 0) == 0) banner.push_back(c);
     EXPECT_EQ(banner, expected);
 }

@@ -30,7 +30,8 @@ protected:
         scene = eng::Scene::create();
         eng::Director::instance()->runWithScene(scene);
         // A button of the game below the house ads, clear of the interstitial's image.
-        eng::ImageItem* button = eng::ImageItem::create("button.png", "button.png", [this](eng::Object*) { ++buttonTaps; });
+        eng::ImageItem* button =
+            eng::ImageItem::create("button.png", "button.png", [this](eng::Object*) { ++buttonTaps; });
         button->setPosition(40, 40);
         scene->addChild(eng::Menu::create({button}), 5);
         frames(1);
@@ -125,7 +126,8 @@ TEST_F(HouseAdsTest, AReplacedSceneTakesTheDimmingWithIt) {
     showInterstitial();
     eng::Scene* next = eng::Scene::create();
     int nextTaps = 0;
-    eng::ImageItem* button = eng::ImageItem::create("button.png", "button.png", [&nextTaps](eng::Object*) { ++nextTaps; });
+    eng::ImageItem* button =
+        eng::ImageItem::create("button.png", "button.png", [&nextTaps](eng::Object*) { ++nextTaps; });
     button->setPosition(40, 40);
     next->addChild(eng::Menu::create({button}));
     eng::Director::instance()->replaceScene(next);
@@ -141,7 +143,8 @@ TEST_F(HouseAdsTest, TappingTheImageOpensTheStoreAndHides) {
     tap(300, 400);
     EXPECT_EQ(ads()->getInterstitialMenu(), nullptr);
     EXPECT_EQ(ads()->getDimBackground(), nullptr);
-    EXPECT_EQ(storeLinks(), (std::vector<std::string>{"EngineActivity.openURL(\"market://search?q=pub:Velto%20Apps\")"}));
+    EXPECT_EQ(storeLinks(),
+              (std::vector<std::string>{"EngineActivity.openURL(\"market://search?q=pub:Velto%20Apps\")"}));
 }
 
 TEST_F(HouseAdsTest, HidingWhatIsNotShownDoesNothing) {

@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Entry { std::string kind, path; int w = 0, h = 0; };
+struct Entry {
+    std::string kind, path;
+    int w = 0, h = 0;
+};
 
 std::vector<Entry> readManifest() {
     std::vector<Entry> out;
@@ -202,7 +205,8 @@ TEST(AssetScan, FindsLiteralsAndExpandsPatterns) {
     EXPECT_TRUE(isTail("/princess.png"));
     EXPECT_TRUE(isTail("open.png"));
     EXPECT_FALSE(isTail("Lips/smile.png"));
-    EXPECT_TRUE(std::regex_match("Images/HairDryingScene/character_2/princess.png", patternRegex("/princess.png", true)));
+    EXPECT_TRUE(
+        std::regex_match("Images/HairDryingScene/character_2/princess.png", patternRegex("/princess.png", true)));
     EXPECT_TRUE(std::regex_match("Images/HairWashingScene/character_2/open.png", patternRegex("open.png", true)));
     EXPECT_FALSE(std::regex_match("Images/HairWashingScene/character_2/reopen.png", patternRegex("open.png", true)));
     auto re = patternRegex("GridItems/Hair/%s/white.png");
@@ -210,8 +214,10 @@ TEST(AssetScan, FindsLiteralsAndExpandsPatterns) {
     EXPECT_TRUE(std::regex_match("GridItems/Hair/10/white.png", re));
     EXPECT_FALSE(std::regex_match("Images/GridItems/Hair/3/4/white.png", re));
     EXPECT_FALSE(std::regex_match("Images/GridItems/HairXwhite.png", patternRegex("GridItems/Hair.png")));
-    EXPECT_TRUE(std::regex_match("Images/HairDryingScene/Dryer/up/4.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
-    EXPECT_FALSE(std::regex_match("Images/HairDryingScene/Dryer/up/x.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
+    EXPECT_TRUE(
+        std::regex_match("Images/HairDryingScene/Dryer/up/4.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
+    EXPECT_FALSE(
+        std::regex_match("Images/HairDryingScene/Dryer/up/x.png", patternRegex("HairDryingScene/Dryer/%s/%d.png")));
 }
 
 TEST(AssetScan, PatternsExpandOverTheValuesTheArtWrites) {

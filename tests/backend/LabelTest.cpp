@@ -87,8 +87,8 @@ TEST_F(LabelTest, BoxWrapsAtWordsAndAligns) {
     EXPECT_EQ(wrapped.height % line.height, 0);
 
     // A word longer than the box breaks inside the word instead of overflowing.
-    RenderedText longWord = renderText("Supercalifragilistic", "Arial", 20, Size(60, 0), TextAlign::Left,
-                                       VerticalAlign::Top);
+    RenderedText longWord =
+        renderText("Supercalifragilistic", "Arial", 20, Size(60, 0), TextAlign::Left, VerticalAlign::Top);
     EXPECT_EQ(longWord.width, 60);
     EXPECT_GT(longWord.height, line.height);
 

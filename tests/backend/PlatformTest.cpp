@@ -36,7 +36,7 @@ TEST_F(PlatformTest, TapDragAndKeysReachTheDispatchers) {
     Platform::backKey();
     Platform::menuKey();
     std::vector<std::string> want = {"began 100,900", "ended 100,900", "began 10,10", "moved 20,10",
-                                     "moved 30,10", "ended 30,10", "back", "menu"};
+                                     "moved 30,10",   "ended 30,10",   "back",        "menu"};
     EXPECT_EQ(rec.events, want);
     // The tap's down and up lie one frame apart; the drag moves once a frame.
     ASSERT_EQ(rec.frames.size(), 6u);
@@ -55,7 +55,10 @@ TEST_F(PlatformTest, TextureContentSizeFollowsTheScaleFactor) {
     std::string path = writableDir + "pic.png";
     ASSERT_TRUE(img->saveToFile(path, false));
 
-    struct Case { int w, h; float factor; };
+    struct Case {
+        int w, h;
+        float factor;
+    };
     for (Case c : {Case{768, 1024, 1.0f}, Case{600, 1024, 1.0f}, Case{1536, 2048, 0.5f}, Case{768, 2048, 0.5f}}) {
         Platform::shutdown();
         PlatformOptions o;

@@ -24,7 +24,10 @@ Px pixel(const std::vector<uint8_t>& px, int w, int x, int yDown) {
 Ref<Texture> solidTexture(int w, int h, Color4B c) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r; px[i + 1] = c.g; px[i + 2] = c.b; px[i + 3] = c.a;
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
     }
     return Ref<Texture>(Texture::createWithRGBA(w, h, std::move(px), 1));
 }
@@ -50,34 +53,38 @@ TEST_F(RendererTest, RotatedQuadLargerThanTargetDrawsWithoutCrashing) {
     std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(768, 1024));
     ASSERT_TRUE(r);
     Ref<Texture> t = solidTexture(768, 1024, {20, 200, 40, 255});
-    struct Case { float rad, scale; Vec2 centre; bool coversTarget; };
+    struct Case {
+        float rad, scale;
+        Vec2 centre;
+        bool coversTarget;
+    };
     const Case cases[] = {
-        {0.05f, 1.3f, {384, 512}, true},    {-0.05f, 1.3f, {384, 512}, true},
-        {0.6f, 2.2f, {384, 512}, true},     {3.0f, 2.2f, {384, 512}, true},
-        {0.05f, 1.704f, {19, 119}, false},  {-0.1928f, 1.308f, {137, 264}, false},
+        {0.05f, 1.3f, {384, 512}, true}, {-0.05f, 1.3f, {384, 512}, true},  {0.6f, 2.2f, {384, 512}, true},
+        {3.0f, 2.2f, {384, 512}, true},  {0.05f, 1.704f, {19, 119}, false}, {-0.1928f, 1.308f, {137, 264}, false},
     };
     // Untinted quads may go through SDL's rotated copy; tinted ones are
     // triangles, clipped by the engine.
-    for (const Case& c : cases) for (uint8_t tint : {255, 128}) {
-        r->beginFrame({0, 0, 0, 255});
-        Vertex v[4];
-        quadAround(v, c.centre, 768, 1024, c.rad, c.scale, {tint, 255, 255, 255});
-        r->drawQuad(t, v);
-        r->endFrame();
-        auto px = r->readPixels();
-        ASSERT_EQ(px.size(), size_t(768) * 1024 * 4);
-        std::vector<std::pair<int, int>> inside = {{int(c.centre.x), 1023 - int(c.centre.y)}};
-        if (c.coversTarget) inside.insert(inside.end(), {{0, 0}, {767, 0}, {0, 1023}, {767, 1023}});
-        for (auto [x, y] : inside) {
-            Px p = pixel(px, 768, x, y);
-            EXPECT_NEAR(p.r, 20 * tint / 255, 1) << c.rad << " at " << x << "," << y;
-            EXPECT_EQ(p.g, 200);
-            EXPECT_EQ(p.b, 40);
+    for (const Case& c : cases)
+        for (uint8_t tint : {255, 128}) {
+            r->beginFrame({0, 0, 0, 255});
+            Vertex v[4];
+            quadAround(v, c.centre, 768, 1024, c.rad, c.scale, {tint, 255, 255, 255});
+            r->drawQuad(t, v);
+            r->endFrame();
+            auto px = r->readPixels();
+            ASSERT_EQ(px.size(), size_t(768) * 1024 * 4);
+            std::vector<std::pair<int, int>> inside = {{int(c.centre.x), 1023 - int(c.centre.y)}};
+            if (c.coversTarget) inside.insert(inside.end(), {{0, 0}, {767, 0}, {0, 1023}, {767, 1023}});
+            for (auto [x, y] : inside) {
+                Px p = pixel(px, 768, x, y);
+                EXPECT_NEAR(p.r, 20 * tint / 255, 1) << c.rad << " at " << x << "," << y;
+                EXPECT_EQ(p.g, 200);
+                EXPECT_EQ(p.b, 40);
+            }
+            if (!c.coversTarget) {
+                EXPECT_EQ(pixel(px, 768, 767, 0).g, 0);  // far corner stays clear
+            }
         }
-        if (!c.coversTarget) {
-            EXPECT_EQ(pixel(px, 768, 767, 0).g, 0);  // far corner stays clear
-        }
-    }
     // The same through the triangle path.
     r->beginFrame({0, 0, 0, 255});
     Vertex v[4];
@@ -99,10 +106,10 @@ TEST_F(RendererTest, QuadsPartlyOffTargetLeaveTheRestUntouched) {
     r->drawQuad(t, v);
     r->endFrame();
     auto px = r->readPixels();
-    EXPECT_EQ(pixel(px, 200, 2, 97).r, 255);   // near (0,0) in y-up points
-    EXPECT_EQ(pixel(px, 200, 100, 50).b, 255); // the middle stays clear
-    EXPECT_EQ(pixel(px, 200, 195, 50).r, 255); // right-edge quad, inside part
-    EXPECT_EQ(pixel(px, 200, 175, 50).b, 255); // left of that quad
+    EXPECT_EQ(pixel(px, 200, 2, 97).r, 255);    // near (0,0) in y-up points
+    EXPECT_EQ(pixel(px, 200, 100, 50).b, 255);  // the middle stays clear
+    EXPECT_EQ(pixel(px, 200, 195, 50).r, 255);  // right-edge quad, inside part
+    EXPECT_EQ(pixel(px, 200, 175, 50).b, 255);  // left of that quad
 }
 
 TEST(ClipPolygon, ClipsAndInterpolates) {
@@ -157,8 +164,10 @@ TEST_F(RendererTest, ClipStackIntersectsAndRestores) {
     // and a half-transparent fill blends.
     r->beginFrame({0, 0, 0, 255});
     r->pushClip(Rect(10, 10, 20, 20));
-    Vertex up[4] = {{0, 0, 0, 0, {0, 255, 0, 255}}, {100, 0, 0, 0, {0, 255, 0, 255}},
-                    {100, 100, 0, 0, {0, 255, 0, 255}}, {0, 100, 0, 0, {0, 255, 0, 255}}};
+    Vertex up[4] = {{0, 0, 0, 0, {0, 255, 0, 255}},
+                    {100, 0, 0, 0, {0, 255, 0, 255}},
+                    {100, 100, 0, 0, {0, 255, 0, 255}},
+                    {0, 100, 0, 0, {0, 255, 0, 255}}};
     r->drawQuad(nullptr, up);
     r->popClip();
     for (Vertex& q : up) q.color = {255, 255, 255, 128};
@@ -213,9 +222,9 @@ TEST_F(RendererTest, UprightQuadsKeepFlipTintAndClip) {
         r->drawQuad(t, v);
     };
     r->beginFrame({0, 0, 0, 255});
-    quad(0, 10, 0, 1, 1, 0, {255, 255, 255, 255});   // upright
-    quad(10, 20, 1, 0, 1, 0, {255, 255, 255, 255});  // flipped horizontally
-    quad(20, 30, 0, 1, 0, 1, {255, 255, 255, 255});  // flipped vertically
+    quad(0, 10, 0, 1, 1, 0, {255, 255, 255, 255});         // upright
+    quad(10, 20, 1, 0, 1, 0, {255, 255, 255, 255});        // flipped horizontally
+    quad(20, 30, 0, 1, 0, 1, {255, 255, 255, 255});        // flipped vertically
     quad(30, 40, 0, 0.5f, 1, 0.5f, {128, 255, 255, 255});  // red lower-left texel block, tinted
     r->pushClip(Rect(0, 0, 5, 20));
     quad(0, 10, 0, 1, 1, 0, {0, 0, 0, 255});  // black, clipped to x < 5
@@ -223,7 +232,7 @@ TEST_F(RendererTest, UprightQuadsKeepFlipTintAndClip) {
     r->endFrame();
     auto out = r->readPixels();
     auto at = [&](int x, int yUp) { return pixel(out, 40, x, 19 - yUp); };
-    EXPECT_EQ(at(7, 2).g, 255);   // upright: green lower right...
+    EXPECT_EQ(at(7, 2).g, 255);  // upright: green lower right...
     EXPECT_EQ(at(7, 2).r, 0);
     EXPECT_EQ(at(7, 17).b, 255);  // ...blue on top
     EXPECT_EQ(at(2, 2).r, 0);     // clipped black quad covers x < 5
@@ -237,8 +246,10 @@ TEST_F(RendererTest, UprightQuadsKeepFlipTintAndClip) {
     // Opacity: half-transparent white over black.
     r->beginFrame({0, 0, 0, 255});
     Ref<Texture> white = solidTexture(4, 4, {255, 255, 255, 255});
-    Vertex v[4] = {{0, 0, 0, 1, {255, 255, 255, 128}}, {40, 0, 1, 1, {255, 255, 255, 128}},
-                   {40, 20, 1, 0, {255, 255, 255, 128}}, {0, 20, 0, 0, {255, 255, 255, 128}}};
+    Vertex v[4] = {{0, 0, 0, 1, {255, 255, 255, 128}},
+                   {40, 0, 1, 1, {255, 255, 255, 128}},
+                   {40, 20, 1, 0, {255, 255, 255, 128}},
+                   {0, 20, 0, 0, {255, 255, 255, 128}}};
     r->drawQuad(white, v);
     r->endFrame();
     EXPECT_NEAR(pixel(r->readPixels(), 40, 20, 10).r, 128, 2);
@@ -303,10 +314,14 @@ TEST_F(RendererTest, RotatedCopiesMatchTriangles) {
             uint8_t* p = &px[(y * 32 + x) * 4];
             int q = (y < 16 ? 0 : 2) + (x < 16 ? 0 : 1);
             const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-            p[0] = colours[q][0]; p[1] = colours[q][1]; p[2] = colours[q][2];
+            p[0] = colours[q][0];
+            p[1] = colours[q][1];
+            p[2] = colours[q][2];
         }
     Ref<Texture> t(Texture::createWithRGBA(32, 32, std::move(px), 1));
-    struct Case { float rad, sx, sy; };
+    struct Case {
+        float rad, sx, sy;
+    };
     for (Case c : {Case{0.4f, 2, 2}, Case{1.5708f, 2, 3}, Case{-2.5f, 3, 2}, Case{0.4f, -2, 2}, Case{1.0f, 2, -2}}) {
         Vertex v[4];
         quadAround(v, {80, 80}, 32, 32, 0, 1);
@@ -330,7 +345,8 @@ TEST_F(RendererTest, RotatedCopiesMatchTriangles) {
         for (size_t i = 0; i < copy.size(); i += 4) {
             if (tris[i] || tris[i + 1] || tris[i + 2]) ++lit;
             if (std::abs(copy[i] - tris[i]) + std::abs(copy[i + 1] - tris[i + 1]) +
-                    std::abs(copy[i + 2] - tris[i + 2]) > 96)
+                    std::abs(copy[i + 2] - tris[i + 2]) >
+                96)
                 ++differ;
         }
         EXPECT_GT(lit, 2000) << c.rad;

@@ -40,39 +40,51 @@ struct Case {
 // Every void bridge with the line the desktop Java part records for it.
 const std::vector<Case>& voidBridges() {
     static const std::vector<Case> cases = {
-        {[] { GoogleAnalyticsX::GA_initServices("UA-12345678-01"); }, R"(AdsHandler.GAStartServices("UA-12345678-01"))"},
-        {[] { GoogleAnalyticsX::GA_sendScreenMeasurement("Home Screen"); }, R"(AdsHandler.GASendScreenMeasure("Home Screen"))"},
+        {[] { GoogleAnalyticsX::GA_initServices("UA-12345678-01"); },
+         R"(AdsHandler.GAStartServices("UA-12345678-01"))"},
+        {[] { GoogleAnalyticsX::GA_sendScreenMeasurement("Home Screen"); },
+         R"(AdsHandler.GASendScreenMeasure("Home Screen"))"},
         {[] { GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Shampoo Clicks"); },
          R"(AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Shampoo Clicks"))"},
-        {[] { GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button", ""); }, R"(AdsHandler.GASendEvent("Gameplay", "Button", ""))"},
+        {[] { GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button", ""); },
+         R"(AdsHandler.GASendEvent("Gameplay", "Button", ""))"},
         {[] { GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", "Crown \"7\" \xC3\xA9\xF0\x9F\x91\x91"); },
          "AdsHandler.GASendEvent(\"Daily Bonus\", \"Used\", \"Crown \\\"7\\\" \xC3\xA9\xF0\x9F\x91\x91\")"},
         {[] { AdMobX::AM_initInterstial("unit-1"); }, R"(AdsHandler.adMobInitializeInterstaial("unit-1"))"},
         {[] { AdMobX::AM_presentInterstial(); }, "AdsHandler.adMobPresentInterstaial()"},
         {[] { AdMobX::AM_initBanner("unit-2", 77); }, R"(AdsHandler.adMobInitializeBanner("unit-2"))"},
         {[] { AdMobX::AM_hideBanner(); }, "AdsHandler.adMobHideBanner()"},
-        {[] { HeyZapX::HZ_InitInterstitial("main_menu", 300000001); }, R"(AdsHandler.initHZInterstitial("main_menu", 300000001))"},
+        {[] { HeyZapX::HZ_InitInterstitial("main_menu", 300000001); },
+         R"(AdsHandler.initHZInterstitial("main_menu", 300000001))"},
         {[] { HeyZapX::HZ_ShowInterstitial("main_menu"); }, R"(AdsHandler.showHZInterstitial("main_menu"))"},
         {[] { HeyZapX::HZ_InitIncentiveAd(); }, "AdsHandler.initHZIncentivizedAd()"},
         {[] { HeyZapX::HZ_ShowIncentiveAd(); }, "AdsHandler.showHZIncentivizedAd()"},
         // Slot ids beyond 32 bits show that they travel as Java longs.
-        {[] { InMobiX::IM_initInterstitial("app", 123456789012LL); }, R"(AdsHandler.IM_InitInterstitial("app", 123456789012))"},
+        {[] { InMobiX::IM_initInterstitial("app", 123456789012LL); },
+         R"(AdsHandler.IM_InitInterstitial("app", 123456789012))"},
         {[] { InMobiX::IM_showInterstitial(); }, "AdsHandler.IM_ShowInterstitial()"},
         {[] { InMobiX::IM_refreshInterstitial(); }, "AdsHandler.IM_RefreshInterstitial()"},
         {[] { InMobiX::IM_initBanenr("app", -9000000000LL); }, R"(AdsHandler.IM_InitBanner("app", -9000000000))"},
-        {[] { LeadboltX::sharedLeadboltX()->startAds("200000001"); }, R"(AdsHandler.startLeadBoltServices("200000001"))"},
+        {[] { LeadboltX::sharedLeadboltX()->startAds("200000001"); },
+         R"(AdsHandler.startLeadBoltServices("200000001"))"},
         {[] { LeadboltX::sharedLeadboltX()->hideBannerAds(); }, "AdsHandler.hideLeadBoltBannerAd()"},
-        {[] { LeadboltX::sharedLeadboltX()->startNotificationAds("2"); }, R"(AdsHandler.startLeadBoltPushServices("2"))"},
-        {[] { LeadboltX::sharedLeadboltX()->pauseNotificationAds("3"); }, R"(AdsHandler.pauseLeadBoltPushServices("3"))"},
-        {[] { LeadboltX::sharedLeadboltX()->resumeNotificationAds("4"); }, R"(AdsHandler.resumeLeadBoltPushServices("4"))"},
+        {[] { LeadboltX::sharedLeadboltX()->startNotificationAds("2"); },
+         R"(AdsHandler.startLeadBoltPushServices("2"))"},
+        {[] { LeadboltX::sharedLeadboltX()->pauseNotificationAds("3"); },
+         R"(AdsHandler.pauseLeadBoltPushServices("3"))"},
+        {[] { LeadboltX::sharedLeadboltX()->resumeNotificationAds("4"); },
+         R"(AdsHandler.resumeLeadBoltPushServices("4"))"},
         {[] { LeadboltX::sharedLeadboltX()->startAppWallAds("5"); }, R"(AdsHandler.startLeadBoltAppWallServices("5"))"},
         {[] { FlurryX::startSession("key"); }, R"(AdsHandler.flurryStartSession("key"))"},
         {[] { FlurryX::logEvent("ev"); }, R"(AdsHandler.flurryLogEvent("ev"))"},
         {[] { FlurryX::initializeAds(); }, "AdsHandler.flurryAdsInitializeAds()"},
-        {[] { FlurryX::fetchAdsForSpace("VIDEO_AD_SPACE"); }, R"(AdsHandler.flurryAdsFetchAdsForSpace("VIDEO_AD_SPACE"))"},
-        {[] { FlurryX::displayAdsForSpace("VIDEO_AD_SPACE"); }, R"(AdsHandler.flurryAdsDisplayAdsForSpace("VIDEO_AD_SPACE"))"},
+        {[] { FlurryX::fetchAdsForSpace("VIDEO_AD_SPACE"); },
+         R"(AdsHandler.flurryAdsFetchAdsForSpace("VIDEO_AD_SPACE"))"},
+        {[] { FlurryX::displayAdsForSpace("VIDEO_AD_SPACE"); },
+         R"(AdsHandler.flurryAdsDisplayAdsForSpace("VIDEO_AD_SPACE"))"},
         {[] { FlurryX::removeAdsForSapce("VIDEO_AD_SPACE"); }, R"(AdsHandler.flurryAdsForSpaceJNI("VIDEO_AD_SPACE"))"},
-        {[] { PlayHavenX::PH_Initalize("token", "secret", "main_menu"); }, R"(AdsHandler.initializePHInterstial("main_menu"))"},
+        {[] { PlayHavenX::PH_Initalize("token", "secret", "main_menu"); },
+         R"(AdsHandler.initializePHInterstial("main_menu"))"},
         {[] { PlayHavenX::PM_ShowInterstial("main_menu"); }, R"(AdsHandler.showPMInterstial("main_menu"))"},
         {[] { AdColonyX::initialize("appid", "end_loop"); }, R"(AdsHandler.adcolonyInitialize("appid"))"},
         {[] { AdColonyX::playVideoAd("end_loop"); }, R"(AdsHandler.adcolonyPlayVideo("end_loop"))"},
@@ -98,7 +110,10 @@ const std::vector<Case>& voidBridges() {
         {[] { ViralX::viralShare("a", "b", "c"); }, R"(AdsHandler.viralShare("a", "b", "c"))"},
         {[] { ViralX::viralNewsletter(); }, "AdsHandler.viralNewsletter()"},
         {[] { FacebookX::FB_postWithLatestImage("story"); }, R"(AdsHandler.postFBStory("story"))"},
-        {[] { VeltoNotificationsX::NN_setupLocalNotifications("Princess Hair Salon", "Collect your daily bonus NOW!", 86460); },
+        {[] {
+             VeltoNotificationsX::NN_setupLocalNotifications("Princess Hair Salon", "Collect your daily bonus NOW!",
+                                                             86460);
+         },
          R"(AdsHandler.NN_setupLocalNotifications("Princess Hair Salon", "Collect your daily bonus NOW!", 86460))"},
         {[] { GameCenter::login(); }, "GameCenter.login()"},
         {[] { GameCenter::signIn(); }, "GameCenter.signIn()"},
@@ -107,7 +122,8 @@ const std::vector<Case>& voidBridges() {
         {[] { GameCenter::clearAllAchievements(); }, "GameCenter.clearAllAchievements()"},
         {[] { GameCenter::postScore("board", -3); }, R"(GameCenter.postScore("board", -3))"},
         {[] { GameCenter::clearAllScores(); }, "GameCenter.clearAllScores()"},
-        {[] { eng::Java::openURL("https://example.com/?a=1&b=2"); }, R"(EngineActivity.openURL("https://example.com/?a=1&b=2"))"},
+        {[] { eng::Java::openURL("https://example.com/?a=1&b=2"); },
+         R"(EngineActivity.openURL("https://example.com/?a=1&b=2"))"},
     };
     return cases;
 }
@@ -130,8 +146,9 @@ TEST_F(JavaTest, EveryVoidBridgeReachesItsJavaMethodWithItsArgumentsInOrder) {
 }
 
 TEST_F(JavaTest, ResultsAreJavasAnswers) {
-    ASSERT_TRUE(startJava("reachability = 1\ninstalled = com.example.one, com.example.two\nsignedIn = true\n"
-                          "email = prinzessin.\xC3\xBC@example.com\ntoken = tok-1\n"));
+    ASSERT_TRUE(
+        startJava("reachability = 1\ninstalled = com.example.one, com.example.two\nsignedIn = true\n"
+                  "email = prinzessin.\xC3\xBC@example.com\ntoken = tok-1\n"));
     EXPECT_TRUE(isApplicationInstalledJNI("com.example.two"));
     EXPECT_FALSE(isApplicationInstalledJNI("com.example"));
     EXPECT_TRUE(GameCenter::isGameInstalled("com.example.one"));

@@ -19,16 +19,18 @@ namespace {
 constexpr const char* kProbe = "org/salonengine/probe/CallbackProbe";
 
 void cacheChartboost(const char* location) {
-    bridge::callVoid("com/veltoapps/AdNetworks/ChartboostBridge", "cacheInterstitial", "(Ljava/lang/String;)V", location);
+    bridge::callVoid("com/veltoapps/AdNetworks/ChartboostBridge", "cacheInterstitial", "(Ljava/lang/String;)V",
+                     location);
 }
 
 size_t count(const std::vector<int>& v, int x) { return static_cast<size_t>(std::count(v.begin(), v.end(), x)); }
 }  // namespace
 
 TEST_F(JavaTest, ReportsArriveOnTheFrameTheirGameTimeIsDue) {
-    ASSERT_TRUE(startJava("chartboost.interstitial.delay = 0.5\n"
-                          "heyzap.interstitial = fail\nheyzap.interstitial.delay = 0.25\nheyzap.placement = game_end\n"
-                          "inmobi.banner = fail\ninmobi.banner.delay = 0\nadmob.banner = none\n"));
+    ASSERT_TRUE(
+        startJava("chartboost.interstitial.delay = 0.5\n"
+                  "heyzap.interstitial = fail\nheyzap.interstitial.delay = 0.25\nheyzap.placement = game_end\n"
+                  "inmobi.banner = fail\ninmobi.banner.delay = 0\nadmob.banner = none\n"));
     auto* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
     ads->showAds = true;
     cacheChartboost("cb_rev_loop");
@@ -68,7 +70,8 @@ TEST_F(JavaTest, CallbacksHandTheirTextsToTheAdService) {
     bridge::callVoid(kProbe, "interstitialReady", "(ILjava/lang/String;)V", 8, "game_mid");
     EXPECT_EQ(count(ads->readyLists["game_mid"], 8), 2u);
 
-    bridge::callVoid(kProbe, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V", "Title \xC3\xA9", "Message");
+    bridge::callVoid(kProbe, "showNativeMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V", "Title \xC3\xA9",
+                     "Message");
     ASSERT_EQ(messageBoxes.size(), 1u);
     EXPECT_EQ(messageBoxes[0].title, "Title \xC3\xA9");
     EXPECT_EQ(messageBoxes[0].message, "Message");

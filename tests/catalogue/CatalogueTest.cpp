@@ -30,7 +30,10 @@ TEST(CatalogueNames, EachKindBuildsItsPictureNamesFromTheNumber) {
     EXPECT_EQ(text(hair->getWhiteImageName()), "GridItems/Hair/3/white.png");
     EXPECT_EQ(text(hair->getAlphaImageName()), "GridItems/Hair/3/alpha.png");
 
-    struct Case { BaseItem* item; const char* name; };
+    struct Case {
+        BaseItem* item;
+        const char* name;
+    };
     const Case cases[] = {
         {item<HairColor>("HairColor", "4"), "GridItems/HairColorGrid/4.png"},
         {item<Crown>("Crown", "10"), "GridItems/Crown/10.png"},
@@ -68,7 +71,11 @@ class CatalogueLists : public salon_test::GameTest {};
 
 TEST_F(CatalogueLists, TheGameManagerHoldsFourListsInNumberOrder) {
     GameManager* gm = GameManager::sharedGameManager();
-    struct Case { Array* list; const char* category; size_t count; };
+    struct Case {
+        Array* list;
+        const char* category;
+        size_t count;
+    };
     const Case cases[] = {
         {gm->hairStyles, "Hair", 9},
         {gm->hairColors, "HairColor", 9},
@@ -96,8 +103,8 @@ TEST_F(CatalogueLists, TheGameManagerHoldsFourListsInNumberOrder) {
 }
 
 TEST_F(CatalogueLists, HairColoursCarryTheirTintsAndOtherKindsBlack) {
-    const Color3B tints[9] = {{0, 228, 255}, {255, 168, 0}, {192, 255, 0}, {226, 0, 48},  {171, 28, 0},
-                              {255, 42, 147}, {240, 0, 255}, {255, 0, 0},  {211, 161, 10}};
+    const Color3B tints[9] = {{0, 228, 255},  {255, 168, 0}, {192, 255, 0}, {226, 0, 48},  {171, 28, 0},
+                              {255, 42, 147}, {240, 0, 255}, {255, 0, 0},   {211, 161, 10}};
     Ref<Array> colours(DataProvider::getHairColorsData());
     for (int i = 0; i < 9; ++i) {
         Color3B c = colours->at<BaseItem>(i)->color;

@@ -18,9 +18,7 @@ public:
         calls.push_back("select");
         selected = dynamic_cast<BaseItem*>(item);
     }
-    void onClose(Object* arg) {
-        calls.push_back(arg ? "close with object" : "close");
-    }
+    void onClose(Object* arg) { calls.push_back(arg ? "close with object" : "close"); }
     std::vector<std::string> calls;
     BaseItem* selected = nullptr;
 };
@@ -81,16 +79,20 @@ TEST_F(GridLayerTest, ContentHeightGrowsByOneRowPerThreeItems) {
     GameManager* gm = GameManager::sharedGameManager();
     Ref<Array> empty(Array::create()), three(Array::create());
     for (int i = 0; i < 3; ++i) three->addObject(gm->hairStyles->objectAtIndex(i));
-    struct Case { Array* items; int rows; };
+    struct Case {
+        Array* items;
+        int rows;
+    };
     const Case cases[] = {
-        {empty, 1},             // empty: still one row high
-        {three, 2},             // a full row gets a spare one
-        {gm->hairStyles, 4},    // 9 items, three rows used
-        {gm->crowns, 4},        // 10 items: four rows, the last with one crown
+        {empty, 1},           // empty: still one row high
+        {three, 2},           // a full row gets a spare one
+        {gm->hairStyles, 4},  // 9 items, three rows used
+        {gm->crowns, 4},      // 10 items: four rows, the last with one crown
     };
     for (const Case& c : cases) {
         GridLayer* grid = open(c.items);
-        EXPECT_FLOAT_EQ(grid->scrollView->getContentSize().height, GameManager::getHeightAdjustedPoint(float(kCh * c.rows)))
+        EXPECT_FLOAT_EQ(grid->scrollView->getContentSize().height,
+                        GameManager::getHeightAdjustedPoint(float(kCh * c.rows)))
             << c.items->count() << " items";
         EXPECT_FLOAT_EQ(grid->scrollView->getContentSize().width, 0.85f * kBoardW);
         EXPECT_EQ(grid->cells->count(), c.items->count());
@@ -245,7 +247,8 @@ TEST_F(GridLayerJavaTest, TheCloseButtonSendsTheSameEvent) {
     seconds(0.5f);
     java.mark();
     grid->removeFromParentWithAnimation(nullptr);
-    EXPECT_EQ(events(), std::vector<std::string>{event("Gameplay", "HairStyle N Button", "Popup Exit Button N Clicks")});
+    EXPECT_EQ(events(),
+              std::vector<std::string>{event("Gameplay", "HairStyle N Button", "Popup Exit Button N Clicks")});
 }
 
 TEST_F(GridLayerTest, FillingWithoutAScrollViewIsReportedAndTheDropGoesOn) {

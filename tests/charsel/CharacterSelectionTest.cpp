@@ -11,16 +11,15 @@ using namespace eng;
 
 namespace {
 
-constexpr const char* kShowLine = "Velto Ad Services | Ad Type: Interstistial | Method: Show | Network: Chartboost | Placement: game_start";
+constexpr const char* kShowLine =
+    "Velto Ad Services | Ad Type: Interstistial | Method: Show | Network: Chartboost | Placement: game_start";
 
 class CharacterSelection : public salon_test::EngineTest {
 protected:
     CharacterSelectionScene* open() {
         Director* d = Director::instance();
-        if (d->getRunningScene())
-            d->replaceScene(CharacterSelectionScene::scene());
-        else
-            d->runWithScene(CharacterSelectionScene::scene());
+        if (d->getRunningScene()) d->replaceScene(CharacterSelectionScene::scene());
+        else d->runWithScene(CharacterSelectionScene::scene());
         frames(1);
         return dynamic_cast<CharacterSelectionScene*>(d->getRunningScene()->getChildren().front());
     }
@@ -49,13 +48,16 @@ TEST_F(CharacterSelection, FirstVisitShowsNoInterstitialLaterVisitsOneAfterOneAn
 }
 
 TEST_F(CharacterSelection, APrincessTappedWhileFlyingInIsChosen) {
-    struct Case { int index; int expected; };
+    struct Case {
+        int index;
+        int expected;
+    };
     for (Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}}) {
         SCOPED_TRACE(c.expected);
         CharacterSelectionScene* s = open();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(GameManager::sharedGameManager()->selectedCharacter, 1);  // reset on every visit
-        frames(20);  // still flying: the move takes 0.7 s
+        frames(20);                                                         // still flying: the move takes 0.7 s
         MenuItem* item = s->princesses[c.index];
         EXPECT_GT(item->numberOfRunningActions(), 1u);
         Vec2 p = centreOf(item);

@@ -85,13 +85,13 @@ TEST_F(BaseSceneTest, BaseSetUpAllowsHouseIconsAndMeasuresTheWindow) {
 TEST_F(BaseSceneTest, MoveInBoundKeepsToolsInTheWorkingBand) {
     NavScene* scene = run(NavScene::create(false));
     const float h = kSceneH;
-    struct Case { Vec2 in, out; };
+    struct Case {
+        Vec2 in, out;
+    };
     const Case cases[] = {
         {{100, 0.8f * h}, {100, 0.8f * h}},  // at the band's edges: unchanged
-        {{100, 0.2f * h}, {100, 0.2f * h}},
-        {{100, 0.9f * h}, {100, 0.8f * h}},
-        {{100, 0.1f * h}, {100, 0.2f * h}},
-        {{-50, 0.5f * h}, {-50, 0.5f * h}},  // x is never touched
+        {{100, 0.2f * h}, {100, 0.2f * h}}, {{100, 0.9f * h}, {100, 0.8f * h}},
+        {{100, 0.1f * h}, {100, 0.2f * h}}, {{-50, 0.5f * h}, {-50, 0.5f * h}},  // x is never touched
         {{900, -300}, {900, 0.2f * h}},
     };
     Sprite* tool = Sprite::create();

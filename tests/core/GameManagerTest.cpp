@@ -43,16 +43,20 @@ TEST_F(GameManagerTest, SetUpValues) {
 
 class GameManagerSmallWindow : public salon_test::GameTest {
 protected:
-    GameManagerSmallWindow() { width = 384; height = 640; }
+    GameManagerSmallWindow() {
+        width = 384;
+        height = 640;
+    }
 };
 
 TEST_F(GameManagerSmallWindow, DesignLengthsScaleWithTheWindow) {
-    struct Case { float (*fn)(float); float in, out; };
+    struct Case {
+        float (*fn)(float);
+        float in, out;
+    };
     const Case cases[] = {
-        {&GameManager::getHeightAdjustedPoint, 1024, 640},
-        {&GameManager::getHeightAdjustedPoint, 200, 125},
-        {&GameManager::getWidthAdjustedPoint, 768, 384},
-        {&GameManager::getWidthAdjustedPoint, -10, -5},
+        {&GameManager::getHeightAdjustedPoint, 1024, 640}, {&GameManager::getHeightAdjustedPoint, 200, 125},
+        {&GameManager::getWidthAdjustedPoint, 768, 384},   {&GameManager::getWidthAdjustedPoint, -10, -5},
         {&GameManager::getWidthAdjustedPoint, 0, 0},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(c.fn(c.in), c.out) << c.in;

@@ -41,8 +41,8 @@ protected:
             {"Test/bg.png", {kSceneW, kSceneH}},
         };
         for (auto& [path, size] : pictures) writePicture(path, size.first, size.second);
-        for (const char* sound : {"btn_click", "shimmer2", "sparkle_short", "camera_shutter", "hair_dryer", "scissor",
-                                  "brush", "shower"})
+        for (const char* sound :
+             {"btn_click", "shimmer2", "sparkle_short", "camera_shutter", "hair_dryer", "scissor", "brush", "shower"})
             writeSound(std::string("Sounds/") + sound + ".wav", 1.0);
         writeSound("Sounds/background_loop.wav", 30.0);
         eng::Files::instance()->setAssetRoot(assetDir);
@@ -71,12 +71,23 @@ protected:
         std::string cmd = "mkdir -p '" + full.substr(0, full.rfind('/')) + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         const uint32_t rate = 1000, n = uint32_t(secondsLong * rate);
-        auto le32 = [](std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xff); };
-        auto le16 = [](std::string& s, uint16_t v) { s += char(v & 0xff); s += char(v >> 8); };
+        auto le32 = [](std::string& s, uint32_t v) {
+            for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xff);
+        };
+        auto le16 = [](std::string& s, uint16_t v) {
+            s += char(v & 0xff);
+            s += char(v >> 8);
+        };
         std::string wav = "RIFF";
         le32(wav, 36 + n);
         wav += "WAVEfmt ";
-        le32(wav, 16); le16(wav, 1); le16(wav, 1); le32(wav, rate); le32(wav, rate); le16(wav, 1); le16(wav, 8);
+        le32(wav, 16);
+        le16(wav, 1);
+        le16(wav, 1);
+        le32(wav, rate);
+        le32(wav, rate);
+        le16(wav, 1);
+        le16(wav, 8);
         wav += "data";
         le32(wav, n);
         wav.append(n, char(0x80));
@@ -88,7 +99,10 @@ protected:
         eng::Size s = n->getContentSize();
         return n->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
     }
-    void tapNode(const eng::Node* n) { eng::Platform::tap(centreOf(n)); frames(1); }
+    void tapNode(const eng::Node* n) {
+        eng::Platform::tap(centreOf(n));
+        frames(1);
+    }
 
     std::string assetDir;
 };

@@ -11,7 +11,11 @@ class SoundTest : public salon_test::GameTest {};
 TEST_F(SoundTest, EachEffectPlaysItsFile) {
     SoundManager* sm = SoundManager::sharedSoundManager();
     EXPECT_EQ(sm, SoundManager::sharedSoundManager());
-    struct Case { void (SoundManager::*play)(); const char* file; bool loop; };
+    struct Case {
+        void (SoundManager::*play)();
+        const char* file;
+        bool loop;
+    };
     const Case cases[] = {
         {&SoundManager::playButtonClick, "Sounds/btn_click.wav", false},
         {&SoundManager::playSceneTransitionSound, "Sounds/shimmer2.wav", false},
@@ -94,7 +98,8 @@ TEST_F(ActionsTest, MovesGoToTheSecondCoordinateFirst) {
     expectNear(track(ActionsManager::getRepeatingUpDownAction(100, 120, 50), 0.5f, 5),
                {{50, 120}, {50, 100}, {50, 120}, {50, 100}, {50, 120}});
     node->stopAllActions();
-    expectNear(track(ActionsManager::getRepeatingToFroAction(10, 30, 7), 0.5f, 4), {{30, 7}, {10, 7}, {30, 7}, {10, 7}});
+    expectNear(track(ActionsManager::getRepeatingToFroAction(10, 30, 7), 0.5f, 4),
+               {{30, 7}, {10, 7}, {30, 7}, {10, 7}});
 }
 
 TEST_F(ActionsTest, RepeatedToFroEndsAfterTenTripsAtTheStart) {

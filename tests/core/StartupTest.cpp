@@ -16,7 +16,10 @@ using namespace eng;
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
-struct Frame { int w, h; float factor; };
+struct Frame {
+    int w, h;
+    float factor;
+};
 void PrintTo(const Frame& f, std::ostream* os) { *os << f.w << "x" << f.h; }
 
 class LaunchScale : public salon_test::GameTest, public ::testing::WithParamInterface<Frame> {};
@@ -133,10 +136,9 @@ TEST_F(StartupJavaTest, AnalyticsStartsBeforeTheAdsAreRequestedInPlacementOrder)
     std::vector<std::string> calls = java.calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), std::string("AdsHandler.GAStartServices(\"") + config::GA_TRACKING_ID + "\")");
-    auto at = [&](const std::string& call) {
-        return std::find(calls.begin(), calls.end(), call) - calls.begin();
-    };
-    EXPECT_LT(at("ChartboostBridge.cacheInterstitial(\"cb_rev_loop\")"), at("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")"));
+    auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    EXPECT_LT(at("ChartboostBridge.cacheInterstitial(\"cb_rev_loop\")"),
+              at("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")"));
     EXPECT_LT(at("ChartboostBridge.cacheInterstitial(\"cb_end_loop\")"), long(calls.size()));
     EXPECT_EQ(calls.back(), "ChartboostBridge.cacheMoreApps()");
 }
@@ -161,7 +163,11 @@ protected:
 };
 
 TEST_F(SceneTableTest, EachWayUsesItsTransitionAndEndsOnTheNewScene) {
-    struct Case { void (*change)(Scene*); bool fade; int side; };  // side: -1 from the left, 1 from the right
+    struct Case {
+        void (*change)(Scene*);
+        bool fade;
+        int side;
+    };  // side: -1 from the left, 1 from the right
     const Case cases[] = {
         {&SceneTable::fadeTo, true, 0},
         {&SceneTable::slideFromLeft, false, -1},

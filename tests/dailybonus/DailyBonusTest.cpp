@@ -179,7 +179,9 @@ TEST_F(DailyBonusTest, AClockSetBackGrantsNothingUntilAFullDayAfterTheStoredTime
 }
 
 TEST(DailyBonusDays, WholeDaysTruncateTowardZero) {
-    struct Case { int64_t ms, days; };
+    struct Case {
+        int64_t ms, days;
+    };
     const Case cases[] = {{0, 0}, {86399999, 0}, {86400000, 1}, {3 * 86400000LL + 5, 3}, {-1, 0}, {-86400000, -1}};
     for (const Case& c : cases) EXPECT_EQ(DailyBonus::milliToDays(c.ms), c.days) << c.ms;
 }

@@ -25,10 +25,16 @@ TEST_F(CoreTest, HalfSecondActionsEndExactlyThirtyFramesLater) {
     };
     auto none = [](Node*) {};
     const Case cases[] = {
-        {"MoveTo", [] { return MoveTo::create(0.5f, {100, 50}); }, none,
-         [](Node* n) { return n->getPosition() == Vec2(100, 50); }},
-        {"MoveBy", [] { return MoveBy::create(0.5f, {10, -20}); }, [](Node* n) { n->setPosition(5, 5); },
-         [](Node* n) { return n->getPosition() == Vec2(15, -15); }},
+        {"MoveTo",
+         [] {
+             return MoveTo::create(0.5f, {100, 50});
+         },
+         none, [](Node* n) { return n->getPosition() == Vec2(100, 50); }},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(0.5f, {10, -20});
+         },
+         [](Node* n) { n->setPosition(5, 5); }, [](Node* n) { return n->getPosition() == Vec2(15, -15); }},
         {"ScaleTo", [] { return ScaleTo::create(0.5f, 2, 3); }, none,
          [](Node* n) { return n->getScaleX() == 2 && n->getScaleY() == 3; }},
         {"ScaleBy", [] { return ScaleBy::create(0.5f, 2); }, [](Node* n) { n->setScale(1.5f); },
@@ -37,18 +43,27 @@ TEST_F(CoreTest, HalfSecondActionsEndExactlyThirtyFramesLater) {
          [](Node* n) { return std::fabs(n->getRotation() - -10) < 1e-4; }},  // the short way round
         {"RotateBy", [] { return RotateBy::create(0.5f, 90); }, [](Node* n) { n->setRotation(10); },
          [](Node* n) { return n->getRotation() == 100; }},
-        {"JumpBy", [] { return JumpBy::create(0.5f, {30, 0}, 40, 2); }, none,
-         [](Node* n) { return n->getPosition() == Vec2(30, 0); }},
-        {"JumpTo", [] { return JumpTo::create(0.5f, {30, 7}, 40, 1); }, none,
-         [](Node* n) { return n->getPosition() == Vec2(30, 7); }},
+        {"JumpBy",
+         [] {
+             return JumpBy::create(0.5f, {30, 0}, 40, 2);
+         },
+         none, [](Node* n) { return n->getPosition() == Vec2(30, 0); }},
+        {"JumpTo",
+         [] {
+             return JumpTo::create(0.5f, {30, 7}, 40, 1);
+         },
+         none, [](Node* n) { return n->getPosition() == Vec2(30, 7); }},
         {"FadeTo", [] { return FadeTo::create(0.5f, 100); }, none, [](Node* n) { return n->getOpacity() == 100; }},
         {"FadeOut", [] { return FadeOut::create(0.5f); }, none, [](Node* n) { return n->getOpacity() == 0; }},
         {"FadeIn", [] { return FadeIn::create(0.5f); }, [](Node* n) { n->setOpacity(0); },
          [](Node* n) { return n->getOpacity() == 255; }},
         {"Blink", [] { return Blink::create(0.5f, 3); }, none, [](Node* n) { return n->isVisible(); }},
         {"DelayTime", [] { return DelayTime::create(0.5f); }, none, [](Node*) { return true; }},
-        {"Spawn", [] { return Spawn::create({MoveTo::create(0.5f, {1, 2}), FadeOut::create(0.25f)}); }, none,
-         [](Node* n) { return n->getPosition() == Vec2(1, 2) && n->getOpacity() == 0; }},
+        {"Spawn",
+         [] {
+             return Spawn::create({MoveTo::create(0.5f, {1, 2}), FadeOut::create(0.25f)});
+         },
+         none, [](Node* n) { return n->getPosition() == Vec2(1, 2) && n->getOpacity() == 0; }},
     };
     for (const auto& c : cases) {
         Node* n = placed(stage());
@@ -155,7 +170,8 @@ TEST_F(CoreTest, ScaleByReverseUndoesTheScale) {
 TEST_F(CoreTest, RepeatForeverKeepsItsRhythm) {
     Node* n = placed(stage());
     int calls = 0;
-    n->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++calls; })})));
+    n->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++calls; })})));
     frames(29);
     EXPECT_EQ(calls, 0);
     frames(1);
@@ -203,8 +219,8 @@ TEST_F(CoreTest, EaseCurvesStartAndEndExactly) {
 TEST_F(CoreTest, EasedSequenceRunsEveryStep) {
     Node* n = placed(stage());
     int called = 0;
-    n->runAction(EaseBounceOut::create(
-        Sequence::create({MoveTo::create(0.25f, {50, 0}), CallFunc::create([&] { ++called; }), MoveTo::create(0.25f, {50, 80})})));
+    n->runAction(EaseBounceOut::create(Sequence::create(
+        {MoveTo::create(0.25f, {50, 0}), CallFunc::create([&] { ++called; }), MoveTo::create(0.25f, {50, 80})})));
     frames(30);
     EXPECT_EQ(called, 1);
     EXPECT_EQ(n->getPosition(), Vec2(50, 80));
@@ -216,7 +232,8 @@ TEST_F(CoreTest, InstantActionsAndRemoveSelf) {
     Node* n = core_test::Named::make("n", &destroyed);
     s->addChild(n);
     std::vector<std::string> calls;
-    n->runAction(Sequence::create({Hide::create(), CallFunc::create([&] { calls.push_back(n->isVisible() ? "shown" : "hidden"); }),
+    n->runAction(Sequence::create({Hide::create(),
+                                   CallFunc::create([&] { calls.push_back(n->isVisible() ? "shown" : "hidden"); }),
                                    Show::create(), DelayTime::create(0.1f), RemoveSelf::create()}));
     frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"hidden"}));

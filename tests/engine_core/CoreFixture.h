@@ -12,7 +12,10 @@ namespace core_test {
 struct RecordingRenderer : eng::Renderer {
     std::vector<std::string> drawn;
     int frames = 0, quads = 0;
-    void beginFrame(eng::Color4B) override { ++frames; drawn.clear(); }
+    void beginFrame(eng::Color4B) override {
+        ++frames;
+        drawn.clear();
+    }
     void drawTriangles(eng::Texture*, const eng::Vertex*, int count, eng::Blend) override { quads += count / 6; }
     void pushClip(const eng::Rect&) override {}
     void popClip() override {}
@@ -32,10 +35,13 @@ public:
         p->autorelease();
         return p;
     }
-    ~Named() override { if (destroyed_) *destroyed_ = true; }
+    ~Named() override {
+        if (destroyed_) *destroyed_ = true;
+    }
     void draw(eng::Renderer& r, const eng::AffineTransform&, uint8_t) override {
         if (auto* rec = dynamic_cast<RecordingRenderer*>(&r)) rec->drawn.push_back(getName());
     }
+
 private:
     bool* destroyed_ = nullptr;
 };

@@ -21,10 +21,21 @@ struct TrackedScene : Scene {
         s->autorelease();
         return s;
     }
-    ~TrackedScene() override { if (destroyed) *destroyed = true; }
-    void onEnter() override { log->push_back(getName() + ".enter"); Scene::onEnter(); }
-    void onEnterTransitionDidFinish() override { log->push_back(getName() + ".finish"); Scene::onEnterTransitionDidFinish(); }
-    void onExit() override { log->push_back(getName() + ".exit"); Scene::onExit(); }
+    ~TrackedScene() override {
+        if (destroyed) *destroyed = true;
+    }
+    void onEnter() override {
+        log->push_back(getName() + ".enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        log->push_back(getName() + ".finish");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExit() override {
+        log->push_back(getName() + ".exit");
+        Scene::onExit();
+    }
     void draw(Renderer& r, const AffineTransform&, uint8_t) override {
         if (auto* rec = dynamic_cast<RecordingRenderer*>(&r)) rec->drawn.push_back(getName());
     }

@@ -178,10 +178,22 @@ TEST_F(CoreTest, RemovalWithoutCleanupPausesUntilReadded) {
 TEST_F(CoreTest, LifecycleReachesChildrenAddedToARunningTree) {
     struct Tracker : Node {
         std::vector<std::string>* log;
-        void onEnter() override { log->push_back(getName() + ".enter"); Node::onEnter(); }
-        void onEnterTransitionDidFinish() override { log->push_back(getName() + ".finish"); Node::onEnterTransitionDidFinish(); }
-        void onExit() override { log->push_back(getName() + ".exit"); Node::onExit(); }
-        void cleanup() override { log->push_back(getName() + ".cleanup"); Node::cleanup(); }
+        void onEnter() override {
+            log->push_back(getName() + ".enter");
+            Node::onEnter();
+        }
+        void onEnterTransitionDidFinish() override {
+            log->push_back(getName() + ".finish");
+            Node::onEnterTransitionDidFinish();
+        }
+        void onExit() override {
+            log->push_back(getName() + ".exit");
+            Node::onExit();
+        }
+        void cleanup() override {
+            log->push_back(getName() + ".cleanup");
+            Node::cleanup();
+        }
     };
     std::vector<std::string> events;
     auto make = [&](const char* name) {

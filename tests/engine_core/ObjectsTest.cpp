@@ -85,11 +85,16 @@ TEST_F(CoreTest, ArraysAndDictionariesRetainWhatTheyHold) {
 }
 
 TEST_F(CoreTest, StringConversions) {
-    struct Case { const char* text; int i; double dbl; bool b; };
+    struct Case {
+        const char* text;
+        int i;
+        double dbl;
+        bool b;
+    };
     const Case cases[] = {
-        {"42", 42, 42, false},      {"  -7px", -7, -7, false}, {"abc", 0, 0, false},
-        {"1", 1, 1, true},          {"TRUE", 0, 0, true},      {"Yes", 0, 0, true},
-        {"2.5", 2, 2.5, false},     {"", 0, 0, false},         {"99999999999", 2147483647, 99999999999.0, false},
+        {"42", 42, 42, false},  {"  -7px", -7, -7, false}, {"abc", 0, 0, false},
+        {"1", 1, 1, true},      {"TRUE", 0, 0, true},      {"Yes", 0, 0, true},
+        {"2.5", 2, 2.5, false}, {"", 0, 0, false},         {"99999999999", 2147483647, 99999999999.0, false},
     };
     for (const auto& c : cases) {
         String* s = String::create(c.text);
@@ -126,9 +131,17 @@ TEST_F(CoreTest, TimersFireOnTheFrameTheirTimeIsReached) {
     Node* n = Node::create();
     stage()->addChild(n);
     int once = 0, every = 0, limited = 0;
-    n->scheduleOnce("once", [&](float) { ++once; }, 0.5f);
-    n->schedule("every", [&](float dt) { ++every; EXPECT_NEAR(dt, 0.25f, 1e-4); }, 0.25f);
-    n->schedule("limited", [&](float) { ++limited; }, 0, 2);  // first call plus two repeats
+    n->scheduleOnce(
+        "once", [&](float) { ++once; }, 0.5f);
+    n->schedule(
+        "every",
+        [&](float dt) {
+            ++every;
+            EXPECT_NEAR(dt, 0.25f, 1e-4);
+        },
+        0.25f);
+    n->schedule(
+        "limited", [&](float) { ++limited; }, 0, 2);  // first call plus two repeats
     frames(29);
     EXPECT_EQ(once, 0);
     EXPECT_EQ(every, 1);
@@ -151,8 +164,8 @@ TEST_F(CoreTest, SchedulerRunsByPriorityAndToleratesChangesDuringTheTick) {
     s->scheduleUpdate(b, 5, [&](float) { order.push_back("b"); });
     s->scheduleUpdate(a, -5, [&](float) {
         order.push_back("a");
-        s->unscheduleUpdate(a);  // itself
-        s->unscheduleUpdate(b);  // a later one, skipped this tick
+        s->unscheduleUpdate(a);                                           // itself
+        s->unscheduleUpdate(b);                                           // a later one, skipped this tick
         s->scheduleUpdate(c, -10, [&](float) { order.push_back("c"); });  // from the next tick
     });
     frames(1);

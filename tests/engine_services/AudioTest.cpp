@@ -21,12 +21,27 @@ namespace {
 // A silent 8 kHz, 8-bit mono WAV of the given length.
 void writeWav(const std::string& path, double seconds) {
     uint32_t n = static_cast<uint32_t>(seconds * 8000);
-    auto u32 = [](std::ofstream& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [](std::ofstream& o, uint16_t v) { o.put(static_cast<char>(v & 0xFF)); o.put(static_cast<char>(v >> 8)); };
+    auto u32 = [](std::ofstream& o, uint32_t v) {
+        for (int i = 0; i < 4; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [](std::ofstream& o, uint16_t v) {
+        o.put(static_cast<char>(v & 0xFF));
+        o.put(static_cast<char>(v >> 8));
+    };
     std::ofstream o(path, std::ios::binary);
-    o.write("RIFF", 4); u32(o, 36 + n); o.write("WAVE", 4);
-    o.write("fmt ", 4); u32(o, 16); u16(o, 1); u16(o, 1); u32(o, 8000); u32(o, 8000); u16(o, 1); u16(o, 8);
-    o.write("data", 4); u32(o, n);
+    o.write("RIFF", 4);
+    u32(o, 36 + n);
+    o.write("WAVE", 4);
+    o.write("fmt ", 4);
+    u32(o, 16);
+    u16(o, 1);
+    u16(o, 1);
+    u32(o, 8000);
+    u32(o, 8000);
+    u16(o, 1);
+    u16(o, 8);
+    o.write("data", 4);
+    u32(o, n);
     for (uint32_t i = 0; i < n; ++i) o.put(static_cast<char>(128));
 }
 
@@ -50,7 +65,8 @@ protected:
     }
     // Frames through the director, whose frame hook advances the audio.
     static void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) eng::Director::instance()->mainLoopStep(1.0f / 60);
+        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i)
+            eng::Director::instance()->mainLoopStep(1.0f / 60);
     }
     std::string root;
     std::vector<std::string> logs;
@@ -150,7 +166,8 @@ TEST_F(AudioTest, WithADeviceTheMixerFollowsTheSameState) {
     EXPECT_EQ(a->currentMusic(), "Sounds/background_loop.wav");
 
     std::vector<unsigned> ids;
-    for (int i = 0; i < 40; ++i) ids.push_back(a->playEffect("Sounds/hair_dryer.wav", true));  // more than the channels at start
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(a->playEffect("Sounds/hair_dryer.wav", true));  // more than the channels at start
     for (unsigned id : ids) EXPECT_NE(id, 0u);
     EXPECT_EQ(a->playingEffects().size(), 40u);
     EXPECT_EQ(Mix_Playing(-1), 40);

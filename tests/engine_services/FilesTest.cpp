@@ -47,7 +47,9 @@ TEST_F(FilesTest, ResourceDirectoryFirstThenRootThenThePathUnchanged) {
     auto* f = Files::instance();
     EXPECT_EQ(f->getAssetRoot(), root);
     EXPECT_EQ(f->getResourceDirectory(), "Images/");
-    struct Case { std::string asked, resolved; } cases[] = {
+    struct Case {
+        std::string asked, resolved;
+    } cases[] = {
         {"CuttingScene/comb.png", root + "Images/CuttingScene/comb.png"},
         {"Images/CuttingScene/arrow_queu.png", root + "Images/CuttingScene/arrow_queu.png"},
         {"CuttingScene/arrow_queu.png", root + "Images/CuttingScene/arrow_queu.png"},
@@ -65,7 +67,8 @@ TEST_F(FilesTest, ResourceDirectoryFirstThenRootThenThePathUnchanged) {
 TEST_F(FilesTest, PathsClimbingOutOfTheRootAreRefused) {
     put(root + "../salon-outside-secret.txt", "secret");
     auto* f = Files::instance();
-    for (const char* p : {"../salon-outside-secret.txt", "Images/../../salon-outside-secret.txt", "a/b/../../../x", ".."}) {
+    for (const char* p :
+         {"../salon-outside-secret.txt", "Images/../../salon-outside-secret.txt", "a/b/../../../x", ".."}) {
         SCOPED_TRACE(p);
         logs.clear();
         EXPECT_EQ(f->fullPathForFilename(p), "");
@@ -125,7 +128,8 @@ TEST_F(FilesTest, WritesReplaceAtomicallyAndLeaveNoTemporaryFiles) {
     EXPECT_EQ(f->getStringFromFile(p), "second version");
     ASSERT_TRUE(f->writeFile(p, nullptr, 0));
     EXPECT_EQ(f->getStringFromFile(p), "");
-    for (auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    for (auto& e : fs::directory_iterator(root))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
     EXPECT_FALSE(f->writeFile(root + "no/such/dir/file", "x", 1));
     EXPECT_FALSE(f->writeFile(root, "x", 1));
@@ -141,10 +145,12 @@ struct EnvGuard {
         const char* o = getenv(n);
         had = o != nullptr;
         if (o) old = o;
-        if (v) setenv(n, v, 1); else unsetenv(n);
+        if (v) setenv(n, v, 1);
+        else unsetenv(n);
     }
     ~EnvGuard() {
-        if (had) setenv(name.c_str(), old.c_str(), 1); else unsetenv(name.c_str());
+        if (had) setenv(name.c_str(), old.c_str(), 1);
+        else unsetenv(name.c_str());
     }
 };
 

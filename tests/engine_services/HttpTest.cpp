@@ -54,7 +54,8 @@ protected:
             return c.send(LoopbackServer::response(500, "Internal Server Error", "text/html", kHtml));
         });
         server.route("/tofile", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(LoopbackServer::response(302, "Found", "text/html", "", "Location: file:///etc/hostname\r\n"));
+            return c.send(
+                LoopbackServer::response(302, "Found", "text/html", "", "Location: file:///etc/hostname\r\n"));
         });
         server.route("/loop", [](const LoopbackServer::Conn& c, const std::string&) {
             return c.send(LoopbackServer::response(302, "Found", "text/html", "", "Location: /loop\r\n"));
@@ -94,7 +95,8 @@ protected:
         std::thread::id thread;
     };
 
-    HttpRequest* get(const std::string& url, const std::string& tag, Seen* seen, std::vector<std::string> headers = {}) {
+    HttpRequest* get(const std::string& url, const std::string& tag, Seen* seen,
+                     std::vector<std::string> headers = {}) {
         HttpRequest* r = HttpRequest::create();
         r->setUrl(url);
         r->setRequestType(HttpRequest::Type::Get);
@@ -156,7 +158,8 @@ TEST_F(HttpTest, OutcomesOfAnswersGoodBadAndHostile) {
         {"ftp://127.0.0.1:" + std::to_string(server.port()) + "/", false, 0, "", "rotocol"},
     };
     std::vector<Seen> seen(cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) HttpClient::instance()->send(get(cases[i].url, "case" + std::to_string(i), &seen[i]));
+    for (size_t i = 0; i < cases.size(); ++i)
+        HttpClient::instance()->send(get(cases[i].url, "case" + std::to_string(i), &seen[i]));
     drain();
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -185,16 +188,17 @@ TEST_F(HttpTest, OutcomesOfAnswersGoodBadAndHostile) {
 
 TEST_F(HttpTest, HeaderLinesArriveExactlyAsGiven) {
     Seen seen, refused;
-    HttpClient::instance()->send(get(server.base() + "/headers", "h", &seen,
-                                     {"Authorization:tok-123", "GIK:12345678-abcd-4ef0-9abc-1234567890ab", "X-Spaced: a  b ", "X-Empty:"}));
+    HttpClient::instance()->send(
+        get(server.base() + "/headers", "h", &seen,
+            {"Authorization:tok-123", "GIK:12345678-abcd-4ef0-9abc-1234567890ab", "X-Spaced: a  b ", "X-Empty:"}));
     HttpClient::instance()->send(get(server.base() + "/headers", "inj", &refused, {"Authorization:tok\r\nX-Evil: 1"}));
     drain();
     ASSERT_TRUE(seen.called);
     EXPECT_TRUE(seen.succeed) << seen.error;
     auto heads = server.heads();
     ASSERT_EQ(heads.size(), 1u) << "the request with a line break in a header must not be sent";
-    for (const char* line : {"\r\nAuthorization:tok-123\r\n", "\r\nGIK:12345678-abcd-4ef0-9abc-1234567890ab\r\n", "\r\nX-Spaced: a  b \r\n",
-                             "\r\nX-Empty:\r\n"})
+    for (const char* line : {"\r\nAuthorization:tok-123\r\n", "\r\nGIK:12345678-abcd-4ef0-9abc-1234567890ab\r\n",
+                             "\r\nX-Spaced: a  b \r\n", "\r\nX-Empty:\r\n"})
         EXPECT_NE(heads[0].find(line), std::string::npos) << line << " not in\n" << heads[0];
     ASSERT_TRUE(refused.called);
     EXPECT_FALSE(refused.succeed);

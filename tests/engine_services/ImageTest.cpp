@@ -20,12 +20,12 @@ namespace {
 
 // 3 x 2 pixels, every one different, with partial alpha; row 0 is the top.
 const uint8_t kPixels[3 * 2 * 4] = {
-    255, 0,   0,   255, /**/ 0,   255, 0,   128, /**/ 0,  0,  255, 0,
-    10,  20,  30,  255, /**/ 200, 100, 50,  255, /**/ 1,  2,  3,   64,
+    255, 0, 0, 255, /**/ 0, 255, 0, 128, /**/ 0, 0, 255, 0, 10, 20, 30, 255, /**/ 200, 100, 50, 255, /**/ 1, 2, 3, 64,
 };
 
 std::vector<unsigned char> encode(const uint8_t* rgba, int w, int h, bool jpeg) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     std::vector<unsigned char> out;
     std::string path = salon_test::makeTempDir("salon-img") + (jpeg ? "f.jpg" : "f.png");
     int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 100) : IMG_SavePNG(s, path.c_str());
@@ -48,7 +48,8 @@ std::vector<unsigned char> tiff(const uint8_t* rgba, int w, int h, bool bigEndia
         else d.insert(d.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
     };
     const uint32_t entries = 10, bpsAt = 8 + 2 + entries * 12 + 4, dataAt = bpsAt + 6;
-    if (bigEndian) d.insert(d.end(), {'M', 'M'}); else d.insert(d.end(), {'I', 'I'});
+    if (bigEndian) d.insert(d.end(), {'M', 'M'});
+    else d.insert(d.end(), {'I', 'I'});
     u16(42);
     u32(8);
     u16(entries);
@@ -56,7 +57,10 @@ std::vector<unsigned char> tiff(const uint8_t* rgba, int w, int h, bool bigEndia
         u16(tag);
         u16(type);
         u32(count);
-        if (type == 3 && count == 1) { u16(value); u16(0); } else u32(value);
+        if (type == 3 && count == 1) {
+            u16(value);
+            u16(0);
+        } else u32(value);
     };
     entry(256, claimedWidth ? 4 : 3, 1, claimedWidth ? claimedWidth : uint32_t(w));
     entry(257, 3, 1, h);
@@ -69,7 +73,9 @@ std::vector<unsigned char> tiff(const uint8_t* rgba, int w, int h, bool bigEndia
     entry(279, 4, 1, w * h * 3);
     entry(284, 3, 1, 1);
     u32(0);
-    u16(8); u16(8); u16(8);
+    u16(8);
+    u16(8);
+    u16(8);
     for (int i = 0; i < w * h; ++i) d.insert(d.end(), {rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]});
     return d;
 }
@@ -90,7 +96,10 @@ protected:
 };
 
 TEST(ImageFormat, DetectedFromTheFirstBytes) {
-    struct Case { std::vector<unsigned char> bytes; Image::Format f; } cases[] = {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        Image::Format f;
+    } cases[] = {
         {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, Image::Format::Png},
         {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, Image::Format::Unknown},
         {{0xFF, 0xD8, 0xFF, 0xE0}, Image::Format::Jpeg},
@@ -106,7 +115,11 @@ TEST(ImageFormat, DetectedFromTheFirstBytes) {
 }
 
 TEST_F(ImageTest, PngAndTiffDecodeExactlyToStraightRgbaTopRowFirst) {
-    struct Case { const char* name; std::vector<unsigned char> bytes; bool hasAlpha; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool hasAlpha;
+    } cases[] = {
         {"png", encode(kPixels, 3, 2, false), true},
         {"tiff little endian", tiff(kPixels, 3, 2, false), false},
         {"tiff big endian", tiff(kPixels, 3, 2, true), false},
@@ -197,7 +210,10 @@ TEST_F(ImageTest, GarbageTruncatedAndOversizedInputFailsCleanly) {
     while (sof + 1 < jpg.size() && !(jpg[sof] == 0xFF && jpg[sof + 1] == 0xC0)) ++sof;
     ASSERT_LT(sof + 9, jpg.size());
 
-    struct Case { const char* name; std::vector<unsigned char> bytes; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"png signature only", std::vector<unsigned char>(png.begin(), png.begin() + 8)},

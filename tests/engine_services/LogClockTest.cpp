@@ -31,7 +31,8 @@ TEST(Log, SinksGetEveryLineWithoutItsNewlineUntilRemoved) {
 TEST(Log, MessageBoxLogsHeadlessAndAlwaysTellsObservers) {
     std::vector<std::string> lines, seen, shown;
     int sink = eng::addLogSink([&](const std::string& l) { lines.push_back(l); });
-    int obs = eng::addMessageBoxObserver([&](const std::string& m, const std::string& t) { seen.push_back(t + "|" + m); });
+    int obs =
+        eng::addMessageBoxObserver([&](const std::string& m, const std::string& t) { seen.push_back(t + "|" + m); });
 
     eng::messageBox("HelloWorld.cpp function:init line:12", "Assert error");
     ASSERT_EQ(lines.size(), 1u);

@@ -164,13 +164,18 @@ TEST_F(SettingsTest, DamagedStoreIsSetAsideKeptAndReplacedByDefaults) {
         std::string p = dir + "foreign.db";
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings (a, b, c); CREATE VIEW store_meta AS SELECT 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings (a, b, c); CREATE VIEW store_meta AS SELECT 1", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
         foreign = slurp(p);
         fs::remove(p);
     }
 
-    struct Case { const char* name; std::string bytes; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
         {"not a database", std::string("this is not a settings store\n") + std::string(5000, 'z')},
         {"page overwritten", scribbled},
         {"another program's database", foreign},
@@ -201,7 +206,10 @@ TEST_F(SettingsTest, SecondDamageInTheSameSecondKeepsBothCopies) {
     auto* s = SettingsStore::instance();
     for (const char* junk : {"first junk store file contents ....", "second junk store file contents ..."}) {
         s->close();
-        { std::ofstream(dir + "settings.db", std::ios::binary | std::ios::trunc) << std::string(junk) + std::string(600, '#'); }
+        {
+            std::ofstream(dir + "settings.db", std::ios::binary | std::ios::trunc)
+                << std::string(junk) + std::string(600, '#');
+        }
         EXPECT_FALSE(s->hasKey("x"));
     }
     EXPECT_EQ(damagedFiles().size(), 2u);

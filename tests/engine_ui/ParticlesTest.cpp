@@ -12,7 +12,8 @@ namespace {
 std::string plistOf(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" + body + "</dict>\n</plist>\n";
+           "<plist version=\"1.0\">\n<dict>\n" +
+           body + "</dict>\n</plist>\n";
 }
 
 TEST(PlistTest, ReadsEveryValueKind) {
@@ -52,7 +53,11 @@ std::string deepArrays(int n) {
 }
 
 TEST(PlistTest, RejectsGarbageWithTheLine) {
-    struct Case { const char* what; std::string doc; const char* says; };
+    struct Case {
+        const char* what;
+        std::string doc;
+        const char* says;
+    };
     const Case cases[] = {
         {"not xml", "PNG\x89 binary junk", "line 1"},
         {"wrong root", "<dict></dict>", "not <plist>"},
@@ -93,10 +98,10 @@ TEST(PlistTest, DamagedInputIsReadOrRefusedCleanly) {
         for (int e = 0; e < edits; ++e) {
             size_t at = gen() % doc.size();
             switch (gen() % 4) {
-                case 0: doc[at] = alphabet[gen() % (sizeof(alphabet) - 1)]; break;
-                case 1: doc.resize(at); break;
-                case 2: doc.insert(at, doc.substr(gen() % doc.size(), gen() % 40)); break;
-                case 3: doc[at] = char(gen() % 256); break;
+            case 0: doc[at] = alphabet[gen() % (sizeof(alphabet) - 1)]; break;
+            case 1: doc.resize(at); break;
+            case 2: doc.insert(at, doc.substr(gen() % doc.size(), gen() % 40)); break;
+            case 3: doc[at] = char(gen() % 256); break;
             }
             if (doc.empty()) doc = "<";
         }
@@ -170,7 +175,11 @@ TEST_F(ParticlesTest, ForEverUntilStoppedAndAutoRemoveCanBeOff) {
 }
 
 TEST_F(ParticlesTest, MissingOrBrokenFilesLogAndRemoveThemselves) {
-    struct Case { const char* name; const char* content; const char* says; };
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* says;
+    };
     const Case cases[] = {
         {"absent.plist", nullptr, "cannot read"},
         {"garbage.plist", "\x89PNG\r\n\x1a\n not a plist", "is not a particle file"},
@@ -227,7 +236,10 @@ TEST_F(ParticlesTest, GravityAndSpeedMoveParticlesAndAllDrawInOneCall) {
 }
 
 TEST_F(ParticlesTest, AHugeOrMissingEmissionRateNeverOverflowsTheCount) {
-    struct Case { const char* rate; unsigned expected; };
+    struct Case {
+        const char* rate;
+        unsigned expected;
+    };
     for (Case c : {Case{"<real>1e30</real>", 5u}, Case{"<real>1e38</real>", 5u}, Case{"<real>-50</real>", 0u}}) {
         SCOPED_TRACE(c.rate);
         std::string path = write("rate.plist", plistOf(std::string(R"(

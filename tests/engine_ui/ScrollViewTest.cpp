@@ -37,9 +37,14 @@ TEST_F(ScrollViewTest, OffsetLimitsAndClamping) {
     EXPECT_EQ(sv->getContentSize(), Size(300, 1000));
     EXPECT_EQ(sv->getContainer()->getContentSize(), Size(300, 1000));
 
-    struct Case { Vec2 asked, got; };
+    struct Case {
+        Vec2 asked, got;
+    };
     const Case cases[] = {
-        {{0, -250}, {0, -250}}, {{0, 100}, {0, 0}}, {{0, -1000}, {0, -600}}, {{40, -10}, {0, -10}},
+        {{0, -250}, {0, -250}},
+        {{0, 100}, {0, 0}},
+        {{0, -1000}, {0, -600}},
+        {{40, -10}, {0, -10}},
     };
     for (const Case& c : cases) {
         sv->setContentOffset(c.asked);
@@ -115,7 +120,7 @@ TEST_F(ScrollViewTest, AFlickCoastsAndStopsWithinTheLimits) {
 }
 
 TEST_F(ScrollViewTest, TouchesOutsideTheViewAndClippedItemsAreIgnored) {
-    MenuItem* below = addRow(100);  // world y 300, inside the view
+    MenuItem* below = addRow(100);   // world y 300, inside the view
     MenuItem* hidden = addRow(500);  // world y 700, above the view (200..600): clipped out
     (void)below;
     (void)hidden;

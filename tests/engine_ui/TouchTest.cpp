@@ -71,8 +71,8 @@ TEST_F(TouchTest, TargetedInPriorityOrderThenStandardUnlessSwallowed) {
     j.clear();
     early.claims = false;  // a swallower that does not claim lets the touch through
     touch();
-    EXPECT_EQ(j, (Journal{"early.began", "late.began", "std.began1", "late.moved", "std.moved", "late.ended",
-                          "std.ended"}));
+    EXPECT_EQ(
+        j, (Journal{"early.began", "late.began", "std.began1", "late.moved", "std.moved", "late.ended", "std.ended"}));
 }
 
 TEST_F(TouchTest, EqualPrioritiesAskTheLaterRegistrationFirst) {
@@ -109,7 +109,10 @@ TEST_F(TouchTest, RemovalByTheMostDerivedPointerAndDuringATouch) {
     // Layers and game classes unregister with `this`, which is neither base pointer.
     struct Both : Node, TargetedTouchReceiver {
         Journal* j = nullptr;
-        bool onTouchBegan(Touch*) override { j->push_back("both.began"); return true; }
+        bool onTouchBegan(Touch*) override {
+            j->push_back("both.began");
+            return true;
+        }
         void onTouchEnded(Touch*) override { j->push_back("both.ended"); }
     };
     auto* n = new Both();
@@ -144,7 +147,10 @@ TEST_F(TouchTest, CancelForOthersLeavesTheKeeper) {
     Touch* seen = nullptr;
     struct Grab : TargetedTouchReceiver {
         Touch** out;
-        bool onTouchBegan(Touch* t) override { *out = t; return false; }
+        bool onTouchBegan(Touch* t) override {
+            *out = t;
+            return false;
+        }
     } grab;
     grab.out = &seen;
     d->addTargetedReceiver(&grab, -3, false);
@@ -170,7 +176,10 @@ struct TouchLayer : Layer {
     Journal* j = nullptr;
     std::string name = "layer";
     void onTouchesBegan(const TouchSet&) override { j->push_back(name + ".began"); }
-    bool onTouchBegan(Touch*) override { j->push_back(name + ".claim"); return true; }
+    bool onTouchBegan(Touch*) override {
+        j->push_back(name + ".claim");
+        return true;
+    }
     void keyBackClicked() override { j->push_back(name + ".back"); }
     void keyMenuClicked() override { j->push_back(name + ".menu"); }
 };

@@ -16,11 +16,17 @@ struct DrawCall {
 
 class RecordingRenderer : public eng::Renderer {
 public:
-    void beginFrame(eng::Color4B) override { calls.clear(); clips.clear(); }
+    void beginFrame(eng::Color4B) override {
+        calls.clear();
+        clips.clear();
+    }
     void drawTriangles(eng::Texture* t, const eng::Vertex* v, int n, eng::Blend b) override {
         calls.push_back({t, std::vector<eng::Vertex>(v, v + n), b});
     }
-    void pushClip(const eng::Rect& r) override { clips.push_back(r); ++depth; }
+    void pushClip(const eng::Rect& r) override {
+        clips.push_back(r);
+        ++depth;
+    }
     void popClip() override { --depth; }
     void endFrame() override {}
     bool saveFrame(const std::string&) override { return false; }

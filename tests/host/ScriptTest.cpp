@@ -49,7 +49,10 @@ TEST(ScriptParse, ReadsEveryCommand) {
 }
 
 TEST(ScriptParse, BadLinesSayWhichLineAndWhy) {
-    struct Case { const char* script; const char* error; };
+    struct Case {
+        const char* script;
+        const char* error;
+    };
     const Case cases[] = {
         {"wait 1\n", "script:1: bad duration \"1\""},
         {"tap 1 2\nwait -2s\n", "script:2: negative duration"},
@@ -133,12 +136,13 @@ TEST_F(ScriptRun, PlaysInputAtTheRightFrames) {
                    "wait 10f\n"
                    "drag 0 0 100 0 over 4 frames\n"
                    "back\n"
-                   "screenshot " + shot + "\n"),
+                   "screenshot " +
+                   shot + "\n"),
               "");
     using E = std::pair<std::string, unsigned long>;
     std::vector<E> want = {{"began 384,512", f0 + 30}, {"ended 384,512", f0 + 31}, {"began 0,0", f0 + 41},
-                           {"moved 25,0", f0 + 42},     {"moved 50,0", f0 + 43},    {"moved 75,0", f0 + 44},
-                           {"moved 100,0", f0 + 45},    {"ended 100,0", f0 + 45},   {"back", f0 + 45}};
+                           {"moved 25,0", f0 + 42},    {"moved 50,0", f0 + 43},    {"moved 75,0", f0 + 44},
+                           {"moved 100,0", f0 + 45},   {"ended 100,0", f0 + 45},   {"back", f0 + 45}};
     EXPECT_EQ(rec.events, want);
     EXPECT_TRUE(std::ifstream(shot).good());
     TouchDispatcher::instance()->removeReceiver(&rec);

@@ -114,8 +114,8 @@ TEST_F(Board, TappingADayChangesNothing) {
     ASSERT_NE(b, nullptr);
     seconds(2.5f);
     SettingsStore* store = SettingsStore::instance();
-    const std::string before = store->getString("DLB_CCDefaults_Key_UnlockIndex") + "/" +
-                               store->getString("DLB_CCDefaults_Key_LastOpened");
+    const std::string before =
+        store->getString("DLB_CCDefaults_Key_UnlockIndex") + "/" + store->getString("DLB_CCDefaults_Key_LastOpened");
     const std::vector<bool> ticksBefore = ticks(b);
 
     // Each tap lands on its box (the box is pressed) and the release is ignored.
@@ -131,8 +131,9 @@ TEST_F(Board, TappingADayChangesNothing) {
     EXPECT_FLOAT_EQ(b->getScale(), 1.0f);
     EXPECT_FALSE(menuEnabled());
     EXPECT_EQ(ticks(b), ticksBefore);
-    EXPECT_EQ(store->getString("DLB_CCDefaults_Key_UnlockIndex") + "/" + store->getString("DLB_CCDefaults_Key_LastOpened"),
-              before);
+    EXPECT_EQ(
+        store->getString("DLB_CCDefaults_Key_UnlockIndex") + "/" + store->getString("DLB_CCDefaults_Key_LastOpened"),
+        before);
     EXPECT_EQ(DailyBonus::dailyLoginBouns()->unlockIndex, 0);
 }
 

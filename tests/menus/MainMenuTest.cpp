@@ -169,12 +169,16 @@ TEST_F(MainMenu, MoreFunWithNetworkOpensTheMoreAppsPage) {
     seconds(1);
     java.mark();
     tapNode(m->moreFunButton);
-    EXPECT_EQ(callsStarting("ChartboostBridge.showMoreApps"), std::vector<std::string>{"ChartboostBridge.showMoreApps()"});
+    EXPECT_EQ(callsStarting("ChartboostBridge.showMoreApps"),
+              std::vector<std::string>{"ChartboostBridge.showMoreApps()"});
     EXPECT_TRUE(messageBoxes.empty());
 }
 
 TEST_F(MainMenu, ThePrivacyButtonJoinsTheMenuOnceTheNoticeIsAcceptedAndOpensTheBrandsPage) {
-    struct Case { const char* stored; size_t buttons; };
+    struct Case {
+        const char* stored;
+        size_t buttons;
+    };
     for (Case c : {Case{nullptr, 3}, Case{"false", 3}, Case{"true", 4}}) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
         if (c.stored) SettingsStore::instance()->setBool("VeltoPrivacyPolicy", std::string(c.stored) == "true");
@@ -191,9 +195,10 @@ TEST_F(MainMenu, ThePrivacyButtonJoinsTheMenuOnceTheNoticeIsAcceptedAndOpensTheB
     GameManager::sharedGameManager()->publisherBrand = 2;
     tapNode(m->privacyButton);
     EXPECT_EQ(events(), std::vector<std::string>(2, event("UI Navigation", "Button Clicked", "Privacy Policy Clicks")));
-    EXPECT_EQ(callsStarting("EngineActivity.openURL("),
-              (std::vector<std::string>{"EngineActivity.openURL(" + quoted(config::PRIVACY_POLICY_URL) + ")",
-                                        "EngineActivity.openURL(" + quoted(config::PRIVACY_POLICY_URL_SECOND_BRAND) + ")"}));
+    EXPECT_EQ(
+        callsStarting("EngineActivity.openURL("),
+        (std::vector<std::string>{"EngineActivity.openURL(" + quoted(config::PRIVACY_POLICY_URL) + ")",
+                                  "EngineActivity.openURL(" + quoted(config::PRIVACY_POLICY_URL_SECOND_BRAND) + ")"}));
 }
 
 }  // namespace

@@ -32,9 +32,7 @@ inline std::string event(const char* category, const char* action, const char* l
 class MenusTest : public salon_test::JavaTest {
 protected:
     // Java settings text for the recording Java part (reachability and so on).
-    void startWith(const std::string& javaSettings = "") {
-        ASSERT_TRUE(startJava(javaSettings));
-    }
+    void startWith(const std::string& javaSettings = "") { ASSERT_TRUE(startJava(javaSettings)); }
 
     // The launch the Java glue makes on a phone: the main menu comes first.
     MainMenuScene* launch() {

@@ -28,7 +28,9 @@ protected:
     bool logged(const std::string& substring) const;
     size_t logCount(const std::string& substring) const;
     std::vector<std::string> logs;
-    struct Box { std::string message, title; };
+    struct Box {
+        std::string message, title;
+    };
     std::vector<Box> messageBoxes;
     std::string writableDir;
 

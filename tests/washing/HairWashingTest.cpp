@@ -186,8 +186,7 @@ TEST_F(HairWashing, TheArrowHidesAtTheFirstTouchAndReturnsWhereItStopped) {
 
 TEST_F(HairWashing, FacesFollowTheSteps) {
     auto lipsAre = [&](const char* file) {
-        return scene->lips->getTexture() &&
-               scene->lips->getTexture() == TextureCache::instance()->addImage(file);
+        return scene->lips->getTexture() && scene->lips->getTexture() == TextureCache::instance()->addImage(file);
     };
     seconds(1.0f);
     EXPECT_TRUE(lipsAre("HairWashingScene/Lips/surprised.png"));

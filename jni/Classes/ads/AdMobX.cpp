@@ -8,18 +8,14 @@ void AM_initInterstialJNI(const char* unitId) {
     bridge::callVoid(bridge::kAdsHandler, "adMobInitializeInterstaial", "(Ljava/lang/String;)V", unitId);
 }
 
-void AM_presentInterstialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "adMobPresentInterstaial", "()V");
-}
+void AM_presentInterstialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "adMobPresentInterstaial", "()V"); }
 
 void AM_initBannerJNI(const char* unitId, int number) {
     (void)number;  // not passed on
     bridge::callVoid(bridge::kAdsHandler, "adMobInitializeBanner", "(Ljava/lang/String;)V", unitId);
 }
 
-void AM_hideBannerJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "adMobHideBanner", "()V");
-}
+void AM_hideBannerJNI(void) { bridge::callVoid(bridge::kAdsHandler, "adMobHideBanner", "()V"); }
 
 }  // extern "C"
 

@@ -13,14 +13,14 @@ VeltoAdServiceX* service() { return VeltoAdServiceX::sharedVeltoAdServiceX(); }
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialReady(JNIEnv* env, jclass, jint networkId,
-                                                                                    jstring placement) {
+                                                                                  jstring placement) {
     std::string text = eng::Java::toString(env, placement);
     service()->NAS_InterstitialReady(networkId, text.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialFailedToLoad(JNIEnv* env, jclass,
-                                                                                           jint networkId,
-                                                                                           jstring placement) {
+                                                                                         jint networkId,
+                                                                                         jstring placement) {
     std::string text = eng::Java::toString(env, placement);
     service()->NAS_InterstitialFailedToLoad(networkId, text.c_str());
 }
@@ -38,7 +38,7 @@ JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_signInStatus(JNI
 }
 
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_checkApplicationInstalled(JNIEnv*, jclass,
-                                                                                            jint installed) {
+                                                                                          jint installed) {
     service()->NAS_checkApplicationInstalled(installed);
 }
 
@@ -49,7 +49,7 @@ JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_rewardUser(JNIEn
 // A missing title or message reaches the service as null, which then shows
 // nothing.
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_showNativeMessageBox(JNIEnv* env, jclass, jstring title,
-                                                                                       jstring message) {
+                                                                                     jstring message) {
     std::string t = eng::Java::toString(env, title), m = eng::Java::toString(env, message);
     service()->NAS_showNativeMessageBox(title ? t.c_str() : nullptr, message ? m.c_str() : nullptr);
 }

@@ -4,13 +4,9 @@
 
 extern "C" {
 
-void startAirpushSmartAdsJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "startAirPushSmartAds", "()V");
-}
+void startAirpushSmartAdsJNI(void) { bridge::callVoid(bridge::kAdsHandler, "startAirPushSmartAds", "()V"); }
 
-void startAirpushAllAdsJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "startAirPushAllAds", "()V");
-}
+void startAirpushAllAdsJNI(void) { bridge::callVoid(bridge::kAdsHandler, "startAirPushAllAds", "()V"); }
 
 }  // extern "C"
 

@@ -4,13 +4,9 @@
 
 extern "C" {
 
-void AN_initInterstialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "initAppNextInterstitial", "()V");
-}
+void AN_initInterstialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "initAppNextInterstitial", "()V"); }
 
-void AN_presentInterstialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "showAppNextInterstitial", "()V");
-}
+void AN_presentInterstialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "showAppNextInterstitial", "()V"); }
 
 }  // extern "C"
 

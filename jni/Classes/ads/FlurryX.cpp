@@ -12,9 +12,7 @@ void logEventJNI(const char* name) {
     bridge::callVoid(bridge::kAdsHandler, "flurryLogEvent", "(Ljava/lang/String;)V", name);
 }
 
-void initializeAdsJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "flurryAdsInitializeAds", "()V");
-}
+void initializeAdsJNI(void) { bridge::callVoid(bridge::kAdsHandler, "flurryAdsInitializeAds", "()V"); }
 
 void fetchAdsForSpaceJNI(const char* space) {
     bridge::callVoid(bridge::kAdsHandler, "flurryAdsFetchAdsForSpace", "(Ljava/lang/String;)V", space);

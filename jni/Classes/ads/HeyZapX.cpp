@@ -12,13 +12,9 @@ void HZ_ShowInterstitialJNI(const char* tag) {
     bridge::callVoid(bridge::kAdsHandler, "showHZInterstitial", "(Ljava/lang/String;)V", tag);
 }
 
-void HZ_InitIncentiveAdJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "initHZIncentivizedAd", "()V");
-}
+void HZ_InitIncentiveAdJNI(void) { bridge::callVoid(bridge::kAdsHandler, "initHZIncentivizedAd", "()V"); }
 
-void HZ_ShowIncentiveAdJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "showHZIncentivizedAd", "()V");
-}
+void HZ_ShowIncentiveAdJNI(void) { bridge::callVoid(bridge::kAdsHandler, "showHZIncentivizedAd", "()V"); }
 
 }  // extern "C"
 

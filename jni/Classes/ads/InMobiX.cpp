@@ -8,13 +8,9 @@ void IM_initInterstitialJNI(const char* appId, long long slotId) {
     bridge::callVoid(bridge::kAdsHandler, "IM_InitInterstitial", "(Ljava/lang/String;J)V", appId, slotId);
 }
 
-void IM_showInterstitialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "IM_ShowInterstitial", "()V");
-}
+void IM_showInterstitialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "IM_ShowInterstitial", "()V"); }
 
-void IM_refreshInterstitialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "IM_RefreshInterstitial", "()V");
-}
+void IM_refreshInterstitialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "IM_RefreshInterstitial", "()V"); }
 
 void IM_initBanenrJNI(const char* appId, long long slotId) {
     bridge::callVoid(bridge::kAdsHandler, "IM_InitBanner", "(Ljava/lang/String;J)V", appId, slotId);

@@ -8,9 +8,7 @@ void startAdsJNI(const char* sectionId) {
     bridge::callVoid(bridge::kAdsHandler, "startLeadBoltServices", "(Ljava/lang/String;)V", sectionId);
 }
 
-void hideBannerAdsJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "hideLeadBoltBannerAd", "()V");
-}
+void hideBannerAdsJNI(void) { bridge::callVoid(bridge::kAdsHandler, "hideLeadBoltBannerAd", "()V"); }
 
 void startNotificationAdsJNI(const char* sectionId) {
     bridge::callVoid(bridge::kAdsHandler, "startLeadBoltPushServices", "(Ljava/lang/String;)V", sectionId);

@@ -4,13 +4,9 @@
 
 extern "C" {
 
-void MC_showStickeezJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "showMobileCoreStickeez", "()V");
-}
+void MC_showStickeezJNI(void) { bridge::callVoid(bridge::kAdsHandler, "showMobileCoreStickeez", "()V"); }
 
-void MC_presentInterstialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "showMobileCoreInterstitial", "()V");
-}
+void MC_presentInterstialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "showMobileCoreInterstitial", "()V"); }
 
 }  // extern "C"
 

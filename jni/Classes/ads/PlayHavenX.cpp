@@ -5,7 +5,7 @@
 extern "C" {
 
 void PH_InitalizeJNI(const char* token, const char* secret, const char* placement) {
-    (void)token;  // not passed on
+    (void)token;   // not passed on
     (void)secret;  // not passed on
     bridge::callVoid(bridge::kAdsHandler, "initializePHInterstial", "(Ljava/lang/String;)V", placement);
 }
@@ -16,5 +16,7 @@ void PM_ShowInterstialJNI(const char* placement) {
 
 }  // extern "C"
 
-void PlayHavenX::PH_Initalize(const char* token, const char* secret, const char* placement) { PH_InitalizeJNI(token, secret, placement); }
+void PlayHavenX::PH_Initalize(const char* token, const char* secret, const char* placement) {
+    PH_InitalizeJNI(token, secret, placement);
+}
 void PlayHavenX::PM_ShowInterstial(const char* placement) { PM_ShowInterstialJNI(placement); }

@@ -4,13 +4,9 @@
 
 extern "C" {
 
-void SA_initInterstialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "initStartAppInterstitial", "()V");
-}
+void SA_initInterstialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "initStartAppInterstitial", "()V"); }
 
-void SA_presentInterstialJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "showStartAppInterstitial", "()V");
-}
+void SA_presentInterstialJNI(void) { bridge::callVoid(bridge::kAdsHandler, "showStartAppInterstitial", "()V"); }
 
 }  // extern "C"
 

@@ -6,9 +6,12 @@
 extern "C" {
 
 void requestTapjoyConnectJNI(const char* appId, const char* secretKey) {
-    bridge::callVoid(config::APP_ACTIVITY_CLASS, "requestTapjoy", "(Ljava/lang/String;Ljava/lang/String;)V", appId, secretKey);
+    bridge::callVoid(config::APP_ACTIVITY_CLASS, "requestTapjoy", "(Ljava/lang/String;Ljava/lang/String;)V", appId,
+                     secretKey);
 }
 
 }  // extern "C"
 
-void TapjoyX::requestTapjoyConnect(const char* appId, const char* secretKey) { requestTapjoyConnectJNI(appId, secretKey); }
+void TapjoyX::requestTapjoyConnect(const char* appId, const char* secretKey) {
+    requestTapjoyConnectJNI(appId, secretKey);
+}

@@ -54,7 +54,8 @@ std::string VeltoHouseAdsX::storeSearchLink() {
 
 void VeltoHouseAdsX::NHA_showHouseBannerAd() {
     const eng::Size win = eng::Director::instance()->getWinSize();
-    eng::ImageItem* item = eng::ImageItem::create(kBannerImage, kBannerImage, eng::bind(this, &VeltoHouseAdsX::NHA_BannerClicked));
+    eng::ImageItem* item =
+        eng::ImageItem::create(kBannerImage, kBannerImage, eng::bind(this, &VeltoHouseAdsX::NHA_BannerClicked));
     if (item && !bannerMenu_) {
         item->setPosition(win.width / 2, win.height - item->getContentSize().height / 2);
         eng::Menu* menu = eng::Menu::create({item});
@@ -114,7 +115,8 @@ void VeltoHouseAdsX::NHA_showHouseInterstitialAd() {
     image->setScaleY(0.8f);
     const eng::Size size = image->getContentSize();
 
-    eng::ImageItem* close = eng::ImageItem::create(kCloseImage, kCloseImage, eng::bind(this, &VeltoHouseAdsX::NHA_CrossClicked));
+    eng::ImageItem* close =
+        eng::ImageItem::create(kCloseImage, kCloseImage, eng::bind(this, &VeltoHouseAdsX::NHA_CrossClicked));
     if (close) {
         const eng::Size closeSize = close->getContentSize();
         close->setPosition(size.width - 0.6f * closeSize.width, size.height - 0.6f * closeSize.height);
@@ -144,7 +146,8 @@ void VeltoHouseAdsX::NHA_showHouseInterstitialAd() {
 void VeltoHouseAdsX::NHA_hideHouseInterstitialAd() {
     if (dimBackground_) {
         keepUntilFrameEnd(dimBackground_.get());
-        eng::TouchDispatcher::instance()->removeReceiver(static_cast<eng::TargetedTouchReceiver*>(dimBackground_.get()));
+        eng::TouchDispatcher::instance()->removeReceiver(
+            static_cast<eng::TargetedTouchReceiver*>(dimBackground_.get()));
         dimBackground_->removeFromParent(true);
         dimBackground_.reset();
     }

@@ -8,17 +8,11 @@ void initializeJNI(const char* appId) {
     bridge::callVoid(bridge::kAdsHandler, "initializeVungle", "(Ljava/lang/String;)V", appId);
 }
 
-void stopJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "stopVungleAd", "()V");
-}
+void stopJNI(void) { bridge::callVoid(bridge::kAdsHandler, "stopVungleAd", "()V"); }
 
-void playVideoAdJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "playVungleAd", "()V");
-}
+void playVideoAdJNI(void) { bridge::callVoid(bridge::kAdsHandler, "playVungleAd", "()V"); }
 
-void playIncentivizedVungleAdJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "playIncentivizedVungleAd", "()V");
-}
+void playIncentivizedVungleAdJNI(void) { bridge::callVoid(bridge::kAdsHandler, "playIncentivizedVungleAd", "()V"); }
 
 }  // extern "C"
 

@@ -59,7 +59,7 @@ bool isGameApplicationInstalledJNI(const char* packageName) {
 // Saved-game data from the cloud is not used by the game: the text is read
 // (and so released with the call's frame) and dropped.
 JNIEXPORT void JNICALL Java_com_android_googleplayservices_GameCenter_cloudDataReceived(JNIEnv* env, jclass, jint,
-                                                                                          jstring data) {
+                                                                                        jstring data) {
     std::string text = eng::Java::toString(env, data);
     (void)text;
 }

@@ -13,11 +13,14 @@ void GA_sendScreenMeasurementJNI(const char* screenName) {
 }
 
 void GA_sendEventJNI(const char* category, const char* action, const char* label) {
-    bridge::callVoid(bridge::kAdsHandler, "GASendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", category, action, label);
+    bridge::callVoid(bridge::kAdsHandler, "GASendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                     category, action, label);
 }
 
 }  // extern "C"
 
 void GoogleAnalyticsX::GA_initServices(const char* trackingId) { GA_initServicesJNI(trackingId); }
 void GoogleAnalyticsX::GA_sendScreenMeasurement(const char* screenName) { GA_sendScreenMeasurementJNI(screenName); }
-void GoogleAnalyticsX::GA_sendEvent(const char* category, const char* action, const char* label) { GA_sendEventJNI(category, action, label); }
+void GoogleAnalyticsX::GA_sendEvent(const char* category, const char* action, const char* label) {
+    GA_sendEventJNI(category, action, label);
+}

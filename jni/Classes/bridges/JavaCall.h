@@ -51,44 +51,56 @@ R callStatic(R fallback, const char* classPath, const char* method, const char* 
 
 template <class... A>
 void callVoid(const char* classPath, const char* method, const char* signature, A... args) {
-    callStatic<int>(0, classPath, method, signature, [](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
-        env->CallStaticVoidMethodA(c, id, v);
-        return 0;
-    }, args...);
+    callStatic<int>(
+        0, classPath, method, signature,
+        [](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
+            env->CallStaticVoidMethodA(c, id, v);
+            return 0;
+        },
+        args...);
 }
 
 // True only when Java answers true.
 template <class... A>
 bool callBool(const char* classPath, const char* method, const char* signature, A... args) {
-    return callStatic<bool>(false, classPath, method, signature, [](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
-        jboolean r = env->CallStaticBooleanMethodA(c, id, v);
-        return !env->ExceptionCheck() && r == JNI_TRUE;
-    }, args...);
+    return callStatic<bool>(
+        false, classPath, method, signature,
+        [](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
+            jboolean r = env->CallStaticBooleanMethodA(c, id, v);
+            return !env->ExceptionCheck() && r == JNI_TRUE;
+        },
+        args...);
 }
 
 template <class... A>
 int callInt(const char* classPath, const char* method, const char* signature, A... args) {
-    return callStatic<int>(0, classPath, method, signature, [](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
-        jint r = env->CallStaticIntMethodA(c, id, v);
-        return env->ExceptionCheck() ? 0 : static_cast<int>(r);
-    }, args...);
+    return callStatic<int>(
+        0, classPath, method, signature,
+        [](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
+            jint r = env->CallStaticIntMethodA(c, id, v);
+            return env->ExceptionCheck() ? 0 : static_cast<int>(r);
+        },
+        args...);
 }
 
 // Copies a text result into out; out is left alone when the method is
 // missing or Java answers null. The Java string is released here.
 template <class... A>
 void callText(std::string& out, const char* classPath, const char* method, const char* signature, A... args) {
-    callStatic<int>(0, classPath, method, signature, [&out](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
-        auto s = static_cast<jstring>(env->CallStaticObjectMethodA(c, id, v));
-        // Copied into out's own storage (not moved), which text-result callers
-        // hand out as a stable buffer.
-        if (s && !env->ExceptionCheck()) {
-            const std::string text = eng::Java::toString(env, s);
-            out.assign(text.data(), text.size());
-        }
-        if (s) env->DeleteLocalRef(s);
-        return 0;
-    }, args...);
+    callStatic<int>(
+        0, classPath, method, signature,
+        [&out](JNIEnv* env, jclass c, jmethodID id, const jvalue* v) {
+            auto s = static_cast<jstring>(env->CallStaticObjectMethodA(c, id, v));
+            // Copied into out's own storage (not moved), which text-result callers
+            // hand out as a stable buffer.
+            if (s && !env->ExceptionCheck()) {
+                const std::string text = eng::Java::toString(env, s);
+                out.assign(text.data(), text.size());
+            }
+            if (s) env->DeleteLocalRef(s);
+            return 0;
+        },
+        args...);
 }
 
 constexpr const char* kAdsHandler = "com/veltoapps/AdNetworks/AdsHandler";

@@ -4,9 +4,7 @@
 
 extern "C" {
 
-void rateAppJNI(const char* text) {
-    bridge::callVoid(bridge::kAdsHandler, "rateApp", "(Ljava/lang/String;)V", text);
-}
+void rateAppJNI(const char* text) { bridge::callVoid(bridge::kAdsHandler, "rateApp", "(Ljava/lang/String;)V", text); }
 
 void autoRateAppJNI(const char* text) {
     bridge::callVoid(bridge::kAdsHandler, "autoRateApp", "(Ljava/lang/String;)V", text);

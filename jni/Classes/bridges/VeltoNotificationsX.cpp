@@ -5,9 +5,12 @@
 extern "C" {
 
 void NN_setupLocalNotificationsJNI(const char* title, const char* message, int delaySeconds) {
-    bridge::callVoid(bridge::kAdsHandler, "NN_setupLocalNotifications", "(Ljava/lang/String;Ljava/lang/String;I)V", title, message, delaySeconds);
+    bridge::callVoid(bridge::kAdsHandler, "NN_setupLocalNotifications", "(Ljava/lang/String;Ljava/lang/String;I)V",
+                     title, message, delaySeconds);
 }
 
 }  // extern "C"
 
-void VeltoNotificationsX::NN_setupLocalNotifications(const char* title, const char* message, int delaySeconds) { NN_setupLocalNotificationsJNI(title, message, delaySeconds); }
+void VeltoNotificationsX::NN_setupLocalNotifications(const char* title, const char* message, int delaySeconds) {
+    NN_setupLocalNotificationsJNI(title, message, delaySeconds);
+}

@@ -5,14 +5,15 @@
 extern "C" {
 
 void viralShareJNI(const char* first, const char* second, const char* third) {
-    bridge::callVoid(bridge::kAdsHandler, "viralShare", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", first, second, third);
+    bridge::callVoid(bridge::kAdsHandler, "viralShare", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                     first, second, third);
 }
 
-void viralNewsletterJNI(void) {
-    bridge::callVoid(bridge::kAdsHandler, "viralNewsletter", "()V");
-}
+void viralNewsletterJNI(void) { bridge::callVoid(bridge::kAdsHandler, "viralNewsletter", "()V"); }
 
 }  // extern "C"
 
-void ViralX::viralShare(const char* first, const char* second, const char* third) { viralShareJNI(first, second, third); }
+void ViralX::viralShare(const char* first, const char* second, const char* third) {
+    viralShareJNI(first, second, third);
+}
 void ViralX::viralNewsletter() { viralNewsletterJNI(); }

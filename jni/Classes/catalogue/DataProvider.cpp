@@ -27,8 +27,8 @@ eng::Array* DataProvider::getHairStylesData() { return build<Hair>("Hair", 9); }
 
 eng::Array* DataProvider::getHairColorsData() {
     static const eng::Color3B tints[9] = {
-        {0, 228, 255}, {255, 168, 0}, {192, 255, 0}, {226, 0, 48},   {171, 28, 0},
-        {255, 42, 147}, {240, 0, 255}, {255, 0, 0},  {211, 161, 10},
+        {0, 228, 255},  {255, 168, 0}, {192, 255, 0}, {226, 0, 48},   {171, 28, 0},
+        {255, 42, 147}, {240, 0, 255}, {255, 0, 0},   {211, 161, 10},
     };
     return build<HairColor>("HairColor", 9, tints);
 }

@@ -36,7 +36,8 @@ bool GridLayer::init() {
     boardSize = board->getContentSize();
     const float bw = boardSize.width, bh = boardSize.height;
 
-    ImageItem* close = ImageItem::create("Grid/cross.png", "Grid/cross.png", bind(this, &GridLayer::removeFromParentWithAnimation));
+    ImageItem* close =
+        ImageItem::create("Grid/cross.png", "Grid/cross.png", bind(this, &GridLayer::removeFromParentWithAnimation));
     close->setPosition(0.95f * bw, 0.95f * bh);
     Menu* closeMenu = Menu::create({close});
     closeMenu->setPosition(0, 0);
@@ -69,7 +70,8 @@ void GridLayer::fillList() {
     const int n = static_cast<int>(items ? items->count() : 0);
     const int cw = static_cast<int>(0.26f * boardSize.width);
     const int ch = static_cast<int>(0.27f * boardSize.height);
-    scrollView->setContentSize(Size(0.85f * boardSize.width, GameManager::getHeightAdjustedPoint(float(ch * (n / 3 + 1)))));
+    scrollView->setContentSize(
+        Size(0.85f * boardSize.width, GameManager::getHeightAdjustedPoint(float(ch * (n / 3 + 1)))));
     const float contentHeight = scrollView->getContentSize().height;
     const int mx = static_cast<int>(GameManager::getWidthAdjustedPoint(20));
     const int y0 = static_cast<int>(contentHeight - GameManager::getHeightAdjustedPoint(200));

@@ -22,7 +22,7 @@ public:
     // The close button's callback; owners also dismiss the picker with it.
     void removeFromParentWithAnimation(eng::Object* sender);
 
-    eng::Sprite* board = nullptr;           // child of the layer
+    eng::Sprite* board = nullptr;  // child of the layer
     eng::Size boardSize;
     eng::ScrollView* scrollView = nullptr;  // child of the board
     eng::Ref<eng::Array> cells;             // menu items, in item order

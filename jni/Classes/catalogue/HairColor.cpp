@@ -6,7 +6,9 @@ HairColor* HairColor::create(eng::String* category, eng::String* number, bool lo
     return createItem<HairColor>(category, number, locked, color);
 }
 
-eng::String* HairColor::getGridImageName() { return eng::String::createWithFormat("GridItems/HairColorGrid/%s.png", numberText()); }
+eng::String* HairColor::getGridImageName() {
+    return eng::String::createWithFormat("GridItems/HairColorGrid/%s.png", numberText());
+}
 
 // The same picture goes on the princess.
 eng::String* HairColor::getInGameImageName() { return getGridImageName(); }

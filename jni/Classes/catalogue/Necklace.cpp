@@ -6,7 +6,9 @@ Necklace* Necklace::create(eng::String* category, eng::String* number, bool lock
     return createItem<Necklace>(category, number, locked, color);
 }
 
-eng::String* Necklace::getGridImageName() { return eng::String::createWithFormat("GridItems/Necklace/%s.png", numberText()); }
+eng::String* Necklace::getGridImageName() {
+    return eng::String::createWithFormat("GridItems/Necklace/%s.png", numberText());
+}
 
 // The same picture goes on the princess.
 eng::String* Necklace::getInGameImageName() { return getGridImageName(); }

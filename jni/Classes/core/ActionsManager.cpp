@@ -3,7 +3,8 @@
 using namespace eng;
 
 Action* ActionsManager::getRepeatingScaleAction(float duration, float scale1, float scale2) {
-    return RepeatForever::create(Sequence::create({ScaleTo::create(duration, scale2), ScaleTo::create(duration, scale1)}));
+    return RepeatForever::create(
+        Sequence::create({ScaleTo::create(duration, scale2), ScaleTo::create(duration, scale1)}));
 }
 
 static Sequence* toFro(float xA, float xB, float y) {
@@ -19,12 +20,14 @@ Action* ActionsManager::getRepeatedToFroAction(float xA, float xB, float y) {
 }
 
 Action* ActionsManager::getRepeatingUpDownAction(float yA, float yB, float x) {
-    return RepeatForever::create(Sequence::create({MoveTo::create(0.5f, Vec2(x, yB)), MoveTo::create(0.5f, Vec2(x, yA))}));
+    return RepeatForever::create(
+        Sequence::create({MoveTo::create(0.5f, Vec2(x, yB)), MoveTo::create(0.5f, Vec2(x, yA))}));
 }
 
 Action* ActionsManager::getRepeatingRotateAction(float duration, float angle) {
-    return RepeatForever::create(Sequence::create({RotateBy::create(duration, angle), RotateBy::create(duration, -angle),
-                                                   RotateBy::create(duration, -angle), RotateBy::create(duration, angle)}));
+    return RepeatForever::create(
+        Sequence::create({RotateBy::create(duration, angle), RotateBy::create(duration, -angle),
+                          RotateBy::create(duration, -angle), RotateBy::create(duration, angle)}));
 }
 
 Action* ActionsManager::getRepeatingJumpAction(float duration, float x, float y, float height) {

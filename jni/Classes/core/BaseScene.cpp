@@ -63,10 +63,8 @@ void BaseScene::setNavButtons(bool nextVisible) {
 
 void BaseScene::moveInBound(Node* sprite, Vec2 point) {
     const float h = backgroundSize.height;
-    if (point.y >= 0.8f * h)
-        point.y = 0.8f * h;
-    else if (point.y <= 0.2f * h)
-        point.y = 0.2f * h;
+    if (point.y >= 0.8f * h) point.y = 0.8f * h;
+    else if (point.y <= 0.2f * h) point.y = 0.2f * h;
     if (sprite) sprite->setPosition(point);
 }
 

@@ -20,7 +20,10 @@ bool DesignCheckScene::init() {
     Size win = Director::instance()->getWinSize();
     const float fontSize = 28 / Director::instance()->getContentScaleFactor();
 
-    struct Entry { const char* title; void (DesignCheckScene::*open)(Object*); };
+    struct Entry {
+        const char* title;
+        void (DesignCheckScene::*open)(Object*);
+    };
     const Entry entries[] = {
         {"Hair styles", &DesignCheckScene::openHairStyles},
         {"Hair colours", &DesignCheckScene::openHairColors},

@@ -20,8 +20,8 @@ public:
     void onPickerClosed(eng::Object* sender);
 
     eng::Menu* buttons = nullptr;
-    GridLayer* picker = nullptr;       // the open picker, if any
-    eng::Sprite* chosen = nullptr;     // the last free item picked
+    GridLayer* picker = nullptr;    // the open picker, if any
+    eng::Sprite* chosen = nullptr;  // the last free item picked
     eng::Label* caption = nullptr;
 
 private:

@@ -5,8 +5,8 @@
 // Shows "Assert error" with "<file> function:<function> line:<line>".
 void gameAssertFailed(const char* file, const char* function, int line);
 
-#define GAME_ASSERT(cond)                                                  \
-    do {                                                                   \
-        if (!(cond)) gameAssertFailed(__FILE__, __func__, __LINE__);       \
+#define GAME_ASSERT(cond)                                            \
+    do {                                                             \
+        if (!(cond)) gameAssertFailed(__FILE__, __func__, __LINE__); \
     } while (0)
 #define GAME_ASSERT_FAIL() gameAssertFailed(__FILE__, __func__, __LINE__)

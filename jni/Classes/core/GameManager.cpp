@@ -19,7 +19,10 @@ namespace {
 // so, so that nothing is reported as done that was not.
 template <class Server>
 bool startFetch(Server* server, VeltoServiceDelegate* delegate, const char* key, const char* email, const char* token) {
-    if constexpr (requires { server->setAdDelegate(delegate); server->gameImplementationAPI(key, email, token); }) {
+    if constexpr (requires {
+                      server->setAdDelegate(delegate);
+                      server->gameImplementationAPI(key, email, token);
+                  }) {
         server->setAdDelegate(delegate);
         server->gameImplementationAPI(key, email, token);
         return true;

@@ -41,11 +41,11 @@ public:
     eng::Ref<eng::Array> necklaces;   // Necklace
     eng::Ref<eng::Array> crowns;      // Crown
 
-    eng::Menu* mainMenu = nullptr;    // the main menu's buttons, not owned
-    int selectedCharacter = 1;        // 1, 2 or 3
+    eng::Menu* mainMenu = nullptr;  // the main menu's buttons, not owned
+    int selectedCharacter = 1;      // 1, 2 or 3
     eng::Ref<Player> player;
     bool isAfterFirstSession = false;
-    VeltoGRPServer* server = nullptr; // not owned
+    VeltoGRPServer* server = nullptr;  // not owned
 
     static GameManager* m_mySingleton;
 

@@ -118,7 +118,8 @@ String* DailyBonus::checkDailyBonus() {
         unlockIndex = static_cast<int>(p) + 1;
         const char* category = item->category ? item->category->getCString() : "";
         String* text = String::createWithFormat(
-            "Congratulations !! You have unlocked \n a %s. Keep returning each day to unlock \n new cool items", category);
+            "Congratulations !! You have unlocked \n a %s. Keep returning each day to unlock \n new cool items",
+            category);
         GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Unlocked", category);
         saveCurrentTime();
         saveDailyBonusState();

@@ -50,8 +50,9 @@ void DailyBonusBoard::setContent() {
     addChild(board);
     const float bw = board->getContentSize().width, bh = board->getContentSize().height;
 
-    closeButton = ImageItem::create("Images/DailyBonus/StatusBoard/cross.png", "Images/DailyBonus/StatusBoard/cross.png",
-                                    bind(this, &DailyBonusBoard::destroySelf));
+    closeButton =
+        ImageItem::create("Images/DailyBonus/StatusBoard/cross.png", "Images/DailyBonus/StatusBoard/cross.png",
+                          bind(this, &DailyBonusBoard::destroySelf));
     closeButton->setPosition(0.84f * bw, 0.76f * bh);
     closeMenu = Menu::create({closeButton});
     closeMenu->setPosition(0, 0);

@@ -52,8 +52,8 @@ void ExitDialog::setContent() {
     card->setPosition(0.5f * pw, 0.5f * ph);
     panel->addChild(card);
 
-    Label* question = Label::create("Do you want to quit ?", "Fonts/GROBOLD.ttf",
-                                    40 / Director::instance()->getContentScaleFactor());
+    Label* question =
+        Label::create("Do you want to quit ?", "Fonts/GROBOLD.ttf", 40 / Director::instance()->getContentScaleFactor());
     question->setColor(Color3B(0, 0, 0));
     question->setPosition(0.5f * pw, 0.65f * ph);
     panel->addChild(question);

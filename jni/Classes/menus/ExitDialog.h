@@ -20,7 +20,7 @@ public:
 
     eng::Object* owner = nullptr;  // not owned
     eng::Handler onClose = nullptr;
-    std::string text;              // kept, not shown
+    std::string text;  // kept, not shown
     eng::ColorLayer* panel = nullptr;
     eng::Menu* menu = nullptr;
     eng::MenuItem* yesButton = nullptr;

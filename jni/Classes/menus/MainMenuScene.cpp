@@ -63,7 +63,8 @@ void MainMenuScene::buildButtons() {
     const Size bg = background->getContentSize();
     const float W = bg.width, H = bg.height;
 
-    playButton = ImageItem::create("MainMenu/play.png", "MainMenu/play.png", bind(this, &MainMenuScene::playButtonCallBack));
+    playButton =
+        ImageItem::create("MainMenu/play.png", "MainMenu/play.png", bind(this, &MainMenuScene::playButtonCallBack));
     playButton->setPosition(0.75f * W, 0.55f * H);
     moreFunButton = ImageItem::create("MainMenu/more_fun.png", "MainMenu/more_fun.png",
                                       bind(this, &MainMenuScene::moreFunButtonCallBack));
@@ -123,10 +124,8 @@ void MainMenuScene::moreFunButtonCallBack(Object*) {
     GoogleAnalyticsX::GA_sendEvent("UI Navigation", "Button Clicked", "More Fun Clicks");
     SoundManager::sharedSoundManager()->playButtonClick();
     VeltoAdServiceX* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
-    if (ads->NAS_checkNetworkAvailability())
-        ads->NAS_CB_ShowMoreApps();
-    else
-        messageBox("Try More Apps Later", "Network not Reacheable!");
+    if (ads->NAS_checkNetworkAvailability()) ads->NAS_CB_ShowMoreApps();
+    else messageBox("Try More Apps Later", "Network not Reacheable!");
 }
 
 void MainMenuScene::onDailyBonusButtonButtonCallBack(Object*) {

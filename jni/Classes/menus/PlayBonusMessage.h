@@ -11,6 +11,6 @@ public:
     bool init() override;
     void setContent();
 
-    eng::Object* owner = nullptr;   // the scene, not owned
-    eng::Sprite* board = nullptr;   // child of the layer
+    eng::Object* owner = nullptr;  // the scene, not owned
+    eng::Sprite* board = nullptr;  // child of the layer
 };

@@ -61,8 +61,8 @@ void CharacterSelectionScene::buildButtons() {
         item->setPosition(b.start.x * W, b.start.y * H);
         item->setScale(0.8f);
         ScaleBy* pulse = ScaleBy::create(1.0f, 0.85f);
-        item->runAction(RepeatForever::create(
-            Sequence::create({pulse, static_cast<FiniteTimeAction*>(pulse->reverse())})));
+        item->runAction(
+            RepeatForever::create(Sequence::create({pulse, static_cast<FiniteTimeAction*>(pulse->reverse())})));
         item->runAction(MoveTo::create(0.7f, Vec2(b.target.x * W, b.target.y * H)));
         menu->addItem(item);
         princesses[i] = item;

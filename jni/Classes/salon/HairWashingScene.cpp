@@ -154,8 +154,8 @@ void HairWashingScene::startShampooMode() {
     shampooBottle->setPosition(1.3f * W(), H() + 0.5f * shampooBottle->getContentSize().height);
     background->addChild(shampooBottle, 6);
     shampooBottle->runAction(EaseBounceOut::create(MoveTo::create(1.0f, Vec2(0.7f * W(), 0.83f * H()))));
-    shampooBottle->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.5f, 1.03f), ScaleTo::create(0.5f, 1.0f)})));
+    shampooBottle->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.5f, 1.03f), ScaleTo::create(0.5f, 1.0f)})));
 }
 
 void HairWashingScene::shampooCallback() {
@@ -247,8 +247,8 @@ void HairWashingScene::startConditionerMode() {
     conditionerBottle->setPosition(1.3f * W(), H() + 0.5f * conditionerBottle->getContentSize().height);
     background->addChild(conditionerBottle, 6);
     conditionerBottle->runAction(EaseBounceOut::create(MoveTo::create(0.85f, Vec2(0.75f * W(), 0.83f * H()))));
-    conditionerBottle->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.7f, 1.0f), ScaleTo::create(0.7f, 1.05f)})));
+    conditionerBottle->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.7f, 1.0f), ScaleTo::create(0.7f, 1.05f)})));
 }
 
 void HairWashingScene::conditionerCallback() {
@@ -295,9 +295,9 @@ void HairWashingScene::addProgressBar() {
 
 void HairWashingScene::removeProgressBar() {
     if (barBase) {
-        barBase->runAction(Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())),
-                                             CallFuncN::create([](Node* n) { n->removeAllChildren(true); }),
-                                             RemoveSelf::create()}));
+        barBase->runAction(
+            Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())),
+                              CallFuncN::create([](Node* n) { n->removeAllChildren(true); }), RemoveSelf::create()}));
     }
     setExpression(Expression::Happy);
 }
@@ -336,10 +336,8 @@ void HairWashingScene::strokeAt(Vec2 point) {
     if (!hairArea || !bubbles || !hairArea->boundingBox().containsPoint(point)) return;
     const bool conditioner = washingMode == kConditioner;
     if (static_cast<int>(bubbles->count()) >= kFullBubbles) {
-        if (conditioner)
-            conditionerFoamPending = true;
-        else
-            shampooFoamPending = true;
+        if (conditioner) conditionerFoamPending = true;
+        else shampooFoamPending = true;
         washingMode = kRinsing;
         removeProgressBar();
         bringShower();
