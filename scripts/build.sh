@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds everything into ${BUILD_DIR:-build}.
+# Installs what is missing and builds everything into ${BUILD_DIR:-build}, with
+# ${JOBS:-all cores} jobs.
 # Used by play.sh and test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,4 +11,4 @@ if [ -z "${JAVA_HOME:-}" ] && command -v javac >/dev/null; then
 fi
 BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+cmake --build "$BUILD" -j"${JOBS:-$(nproc)}"

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 . scripts/build.sh
 scripts/check-format.sh
 cd "${BUILD_DIR:-build}"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 600
