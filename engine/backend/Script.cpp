@@ -1,7 +1,10 @@
 // Parsing and playing the host's play scripts.
 #include "backend/Script.h"
 #include <SDL.h>
+#include <sys/stat.h>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -143,16 +146,39 @@ ParseResult parse(const std::string& text) {
 }
 
 ParseResult parseFile(const std::string& path) {
-    // A script is the tester's file, not an asset: read it as given.
+    // A script is the tester's file, not an asset: read it as given, but only
+    // a regular file of a size a script can have (a device or a pipe would be
+    // read for ever).
+    ParseResult r;
+    struct stat sb {};
+    if (stat(path.c_str(), &sb) != 0) {
+        r.error = "script:0: cannot read " + path + ": " + std::strerror(errno);
+        return r;
+    }
+    if (!S_ISREG(sb.st_mode)) {
+        r.error = "script:0: " + path + " is not a regular file";
+        return r;
+    }
+    auto tooBig = [&] {
+        r.error = "script:0: " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return r;
+    };
+    if (static_cast<unsigned long long>(sb.st_size) > kMaxScriptBytes) return tooBig();
     std::ifstream f(path, std::ios::binary);
-    std::stringstream text;
-    if (f) text << f.rdbuf();
     if (!f) {
-        ParseResult r;
         r.error = "script:0: cannot read " + path;
         return r;
     }
-    return parse(text.str());
+    // Bounded even if the file grows after the check.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (f.bad()) {
+        r.error = "script:0: cannot read " + path;
+        return r;
+    }
+    text.resize(static_cast<size_t>(f.gcount()));
+    if (text.size() > kMaxScriptBytes) return tooBig();
+    return parse(text);
 }
 
 Vec2 toWindow(const ScriptPoint& p, Size w) {

@@ -54,6 +54,9 @@ struct ParseResult {
 };
 
 ParseResult parse(const std::string& text);
+// No real script comes near this; anything larger is refused unread.
+constexpr size_t kMaxScriptBytes = 1 << 20;
+// Refuses anything that is not a regular file, or is larger than the limit.
 ParseResult parseFile(const std::string& path);
 
 // Design-screen point to window points for a window of the given size.

@@ -2,6 +2,8 @@
 // a script (with their line numbers), the design-screen coordinates, and a
 // script played against the headless platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include "TestSupport.h"
@@ -81,6 +83,40 @@ TEST(ScriptParse, BadLinesSayWhichLineAndWhy) {
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error;
     }
     EXPECT_EQ(parseFile("/nonexistent/script.txt").ok, false);
+}
+
+// A device, a pipe or a folder would be read for ever or as nothing; a huge
+// file is no script. Each is refused before it is read.
+TEST(ScriptParse, RefusesWhatIsNoScriptFileUnread) {
+    char tmpl[] = "/tmp/script-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string fifo = dir + "/fifo", big = dir + "/big.script", ok = dir + "/ok.script";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream f(big);
+        std::string comment = "# " + std::string(1000, 'x') + "\n";
+        for (size_t n = 0; n <= kMaxScriptBytes / comment.size(); ++n) f << comment;
+    }
+    std::ofstream(ok) << "tap 1 2\n";
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "script:0: /dev/zero is not a regular file"},
+        {fifo, "script:0: " + fifo + " is not a regular file"},
+        {dir, "script:0: " + dir + " is not a regular file"},
+        {big, "script:0: " + big + " is larger than 1048576 bytes"},
+        {dir + "/absent", "script:0: cannot read " + dir + "/absent"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parseFile(c.path);
+        EXPECT_FALSE(r.ok) << c.path;
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error;
+    }
+    EXPECT_TRUE(parseFile(ok).ok);
+    for (const std::string& f : {fifo, big, ok}) unlink(f.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(ScriptParse, DesignPointsScaleToTheWindow) {

@@ -17,5 +17,12 @@ if(TARGET salon_host)
   set_tests_properties(host.bad_option PROPERTIES
     PASS_REGULAR_EXPRESSION "--size needs WxH"
     FAIL_REGULAR_EXPRESSION "wrong exit code")
-  set_tests_properties(host.demo_script host.bad_script host.bad_option PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
+  # A device given as a script is refused at once instead of read for ever.
+  add_test(NAME host.device_script
+    COMMAND sh -c "\"$0\" --headless --no-jvm --script /dev/zero 2>&1; test $? -eq 2 || echo 'wrong exit code'"
+            $<TARGET_FILE:salon_host>)
+  set_tests_properties(host.device_script PROPERTIES
+    PASS_REGULAR_EXPRESSION "script:0: /dev/zero is not a regular file"
+    FAIL_REGULAR_EXPRESSION "wrong exit code")
+  set_tests_properties(host.demo_script host.bad_script host.bad_option host.device_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
 endif()
