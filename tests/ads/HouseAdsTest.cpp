@@ -122,6 +122,18 @@ TEST_F(HouseAdsTest, CloseButtonRemovesBothInOneFrameAndFreesTheSceneBelow) {
     EXPECT_NE(ads()->getInterstitialMenu(), nullptr);
 }
 
+TEST_F(HouseAdsTest, MissingPictureShowsNothingAndLeavesTheSceneTappable) {
+    std::filesystem::remove(writableDir + "art/VeltoHouseAds/Velto_House_Interstitial_Portrait.png");
+    eng::TextureCache::instance()->removeAllTextures();
+    ads()->NHA_showHouseInterstitialAd();
+    EXPECT_EQ(ads()->getInterstitialMenu(), nullptr);
+    EXPECT_EQ(ads()->getDimBackground(), nullptr);
+    EXPECT_EQ(logCount("interstitial picture VeltoHouseAds/Velto_House_Interstitial_Portrait.png cannot be loaded"),
+              1u);
+    tap(40, 40);
+    EXPECT_EQ(buttonTaps, 1);
+}
+
 TEST_F(HouseAdsTest, AReplacedSceneTakesTheDimmingWithIt) {
     showInterstitial();
     eng::Scene* next = eng::Scene::create();

@@ -98,18 +98,16 @@ void VeltoHouseAdsX::NHA_showHouseInterstitialAd() {
     if (!running) return;
     const eng::Size win = eng::Director::instance()->getWinSize();
 
-    VeltoHouseAdsBGX* background = VeltoHouseAdsBGX::create();
-    if (background) {
-        dimBackground_ = background;
-        background->setContentSize(win);
-        background->setColor(eng::Color3B(0, 0, 0));
-        background->setOpacity(140);
-        running->addChild(background, 0);
+    // The picture comes first: a dimming layer without a picture over it
+    // would swallow every touch with nothing to tap.
+    eng::ImageItem* image = nullptr;
+    if (eng::TextureCache::instance()->addImage(kInterstitialImage))
+        image = eng::ImageItem::create(kInterstitialImage, kInterstitialImage,
+                                       eng::bind(this, &VeltoHouseAdsX::NHA_InterstitialClicked));
+    if (!image) {
+        eng::log("Velto House Ads | interstitial picture %s cannot be loaded; nothing shown", kInterstitialImage);
+        return;
     }
-
-    eng::ImageItem* image = eng::ImageItem::create(kInterstitialImage, kInterstitialImage,
-                                                   eng::bind(this, &VeltoHouseAdsX::NHA_InterstitialClicked));
-    if (!image) return;
     image->setPosition(win.width / 2, win.height / 2);
     image->setScaleX(1.0f);
     image->setScaleY(0.8f);
@@ -136,6 +134,13 @@ void VeltoHouseAdsX::NHA_showHouseInterstitialAd() {
 
     eng::Menu* menu = eng::Menu::create({image});
     if (!menu) return;
+    if (VeltoHouseAdsBGX* background = VeltoHouseAdsBGX::create()) {
+        dimBackground_ = background;
+        background->setContentSize(win);
+        background->setColor(eng::Color3B(0, 0, 0));
+        background->setOpacity(140);
+        running->addChild(background, 0);
+    }
     menu->setTargetedTouch(kInterstitialPriority, true);
     interstitialMenu_ = menu;
     menu->setPosition(0, win.height);
