@@ -97,6 +97,28 @@ TEST_F(JavaTest, CallbacksHandTheirTextsToTheAdService) {
     EXPECT_FALSE(eng::Java::getEnv()->ExceptionCheck());
 }
 
+// A placement from Java with a U+0000 inside reaches no placement cut short
+// at it: the report is refused whole, with a log line.
+TEST_F(JavaTest, APlacementWithANulInsideMatchesNoPlacement) {
+    ASSERT_TRUE(startJava("", salon_test::testJar("bridges-probe.jar")));
+    auto* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
+    ads->showAds = true;
+    for (const char* method : {"interstitialReady", "interstitialFailedToLoad"}) {
+        eng::JavaMethod m;
+        ASSERT_TRUE(eng::Java::getStaticMethod(m, kProbe, method, "(ILjava/lang/String;)V"));
+        const std::u16string text(u"game_st\0junk", 12);
+        jstring s = m.env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+        m.env->CallStaticVoidMethod(m.classID, m.methodID, 6, s);
+        EXPECT_FALSE(eng::Java::clearException(m.env));
+        m.env->DeleteLocalRef(s);
+        m.env->DeleteLocalRef(m.classID);
+    }
+    for (const auto& [placement, ids] : ads->readyLists) EXPECT_TRUE(ids.empty()) << placement;
+    EXPECT_FALSE(logged("Placement: game_st"));
+    EXPECT_TRUE(logged("Ready report from network 6 for an unknown placement \"game_st\\0junk\"; ignored"));
+    EXPECT_TRUE(logged("Failed to Load report from network 6 for an unknown placement \"game_st\\0junk\""));
+}
+
 TEST_F(JavaTest, TenThousandCallsLeaveNoLocalReferences) {
     ASSERT_TRUE(startJava("inmobi.interstitial = none\ntoken = t\n"));
     JNIEnv* env = eng::Java::getEnv();

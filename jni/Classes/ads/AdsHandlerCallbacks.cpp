@@ -8,6 +8,17 @@
 
 namespace {
 VeltoAdServiceX* service() { return VeltoAdServiceX::sharedVeltoAdServiceX(); }
+
+// The service takes C texts. A placement with a NUL inside would reach it cut
+// short and could match a real placement, so it is refused whole.
+bool isWholePlacement(const std::string& text, int networkId, const char* report) {
+    if (text.find('\0') == std::string::npos) return true;
+    std::string shown;
+    for (char c : text) shown += c ? std::string(1, c) : std::string("\\0");
+    eng::log("Velto Ad Services | %s report from network %d for an unknown placement \"%s\"; ignored", report,
+             networkId, shown.c_str());
+    return false;
+}
 }  // namespace
 
 extern "C" {
@@ -15,14 +26,15 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialReady(JNIEnv* env, jclass, jint networkId,
                                                                                   jstring placement) {
     std::string text = eng::Java::toString(env, placement);
-    service()->NAS_InterstitialReady(networkId, text.c_str());
+    if (isWholePlacement(text, networkId, "Ready")) service()->NAS_InterstitialReady(networkId, text.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_interstitialFailedToLoad(JNIEnv* env, jclass,
                                                                                          jint networkId,
                                                                                          jstring placement) {
     std::string text = eng::Java::toString(env, placement);
-    service()->NAS_InterstitialFailedToLoad(networkId, text.c_str());
+    if (isWholePlacement(text, networkId, "Failed to Load"))
+        service()->NAS_InterstitialFailedToLoad(networkId, text.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_veltoapps_AdNetworks_AdsHandler_bannerLoaded(JNIEnv*, jclass, jint networkId) {
