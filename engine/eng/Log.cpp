@@ -51,6 +51,13 @@ void logLine(const std::string& raw) {
     for (auto& sink : snapshot) (*sink)(line);
 }
 
+void logText(const std::string& text) {
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        logLine(text.substr(start, nl - start));
+    logLine(text.substr(start));
+}
+
 void log(const char* fmt, ...) {
     if (!fmt) return;
     char small[512];

@@ -8,6 +8,9 @@ namespace eng {
 
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const std::string& line);
+// Writes a text as the lines it holds, keeping its layout: every line break
+// ends a line, so a text ending in one is followed by an empty line.
+void logText(const std::string& text);
 // Receives every log line (without trailing newline) in addition to stderr.
 // Returns an id for removeLogSink.
 int addLogSink(std::function<void(const std::string&)> sink);

@@ -10,7 +10,9 @@ constexpr const char* kMid = "game_mid";
 constexpr const char* kEnd = "game_end";
 
 void title(const char* text) { eng::logLine(text); }
-void testEnd() { eng::logLine("- - Test End - - \n"); }
+// The self-test is read by eye: the line breaks that end its frames give the
+// blank lines between scenarios.
+void testEnd() { eng::logText("- - Test End - - \n"); }
 
 }  // namespace
 
@@ -21,7 +23,7 @@ void VeltoAdServiceX::NAS_Tester() {
     eng::logLine("");
     eng::logLine(separator);
     eng::logLine(std::string(42, ' ') + "Velto Ad Services Test");
-    eng::logLine(separator + "\n");
+    eng::logText(separator + "\n");
     eng::logLine("");
 
     title("- - Test # 1 | Interstitial | Happy Scenario (one placement, no failures) - - ");
