@@ -270,14 +270,18 @@ TEST_F(AdServiceTest, SwitchedOffTheServiceIgnoresEverything) {
     EXPECT_EQ(svc()->readyLists["game_start"], (std::vector<int>{6}));
 }
 
-TEST_F(AdServiceTest, ReadyReportsAndLaterConfigurations) {
-    // Forgotten by the defaults...
+TEST_F(AdServiceTest, ReadyReportsSurviveEveryLaterConfiguration) {
+    // A failed server answer brings back the defaults, but what the networks
+    // have loaded is still loaded: nothing would ask them again.
     svc()->NAS_InterstitialReady(6, "game_start");
     svc()->configureDictionary(nullptr);
-    EXPECT_TRUE(svc()->readyLists["game_start"].empty());
+    EXPECT_EQ(svc()->readyLists["game_start"], (std::vector<int>{6}));
     EXPECT_EQ(svc()->priorityLists["game_start"], (std::vector<int>{6, 8, 5}));
+    clearRecords();
+    svc()->NAS_ShowInterstitial("game_start");
+    EXPECT_EQ(adLines(), (Lines{line(kCheck, "Chartboost", "game_start"), line(kShow, "Chartboost", "game_start")}));
 
-    // ...kept by a server configuration, and judged against its lists.
+    // A server configuration keeps them too, and judges them against its lists.
     svc()->NAS_InterstitialReady(6, "game_start");
     svc()->NAS_InterstitialReady(7, "game_mid");  // no list for it yet: still recorded
     svc()->configureDictionary(
@@ -289,13 +293,35 @@ TEST_F(AdServiceTest, ReadyReportsAndLaterConfigurations) {
     svc()->NAS_ShowInterstitial("game_start");
     EXPECT_EQ(adLines(), (Lines{line(kCheck, "AdMob", "game_start"), line(kCheck, "Chartboost", "game_start"),
                                 line(kShow, "Chartboost", "game_start")}));
+}
 
-    // A network without a show path is reported but keeps its entry.
+// A ready network the game cannot show (InMobi, AdColony) is passed over:
+// it neither ends the search nor claims a show it never made.
+TEST_F(AdServiceTest, AReadyNetworkWithoutAShowPathIsPassedOver) {
+    svc()->configureDictionary(dictionary({{"at_launch", {{"INMOBI", 1, "Interstitial"}, {"ADMOB", 2, "Interstitial"}}},
+                                           {"at_mid", {{"ADCOLONY", 1, "Interstitial"}}}}));
+    svc()->NAS_InterstitialReady(4, "game_start");
+    svc()->NAS_InterstitialReady(8, "game_start");
+    svc()->NAS_InterstitialReady(7, "game_mid");
+    clearRecords();
+    svc()->NAS_ShowInterstitial("game_start");
+    EXPECT_EQ(adLines(), (Lines{line(kCheck, "InMobi", "game_start"), line(kCheck, "AdMob", "game_start"),
+                                line(kShow, "AdMob", "game_start")}));
+    expectJava({"AdsHandler.adMobPresentInterstaial()",
+                "AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Show Call\", \"Interstitial AdMob game_start\")"});
+    EXPECT_EQ(svc()->readyLists["game_start"], (std::vector<int>{4}));
+
+    // Alone, it shows nothing and reports nothing; AdMob, once ready again, is shown.
     clearRecords();
     svc()->NAS_ShowInterstitial("game_mid");
-    EXPECT_EQ(adLines(), (Lines{line(kCheck, "AdColony", "game_mid")}));
-    EXPECT_EQ(svc()->readyLists["game_mid"], (std::vector<int>{7}));
-    expectJava({"AdsHandler.GASendEvent(\"Monetization v2\", \"Ad Show Call\", \"Interstitial AdColony game_mid\")"});
+    svc()->NAS_ShowInterstitial("game_start");
+    EXPECT_EQ(adLines(), (Lines{line(kCheck, "AdColony", "game_mid"), line(kCheck, "InMobi", "game_start"),
+                                line(kCheck, "AdMob", "game_start")}));
+    expectJava({});
+    svc()->NAS_InterstitialReady(8, "game_start");
+    clearRecords();
+    svc()->NAS_ShowInterstitial("game_start");
+    EXPECT_EQ(adLines().back(), line(kShow, "AdMob", "game_start"));
 }
 
 TEST_F(AdServiceTest, VideoEntriesChangeNothing) {
@@ -531,7 +557,8 @@ TEST_F(AdServiceTest, SelfTestSwitchedOffWritesOnlyItsFrames) {
         return s + "x";
     }();
     ASSERT_EQ(separator.size(), 113u);
-    Lines expected = {"", separator, std::string(42, ' ') + "Velto Ad Services Test", separator, ""};
+    // The line breaks ending the second separator and each end line show as blank lines.
+    Lines expected = {"", separator, std::string(42, ' ') + "Velto Ad Services Test", separator, "", ""};
     const char* titles[] = {
         "- - Test # 1 | Interstitial | Happy Scenario (one placement, no failures) - - ",
         "- - Test # 2 | Interstitial | Happy Scenario (two placement, no failures) - - ",
@@ -545,6 +572,7 @@ TEST_F(AdServiceTest, SelfTestSwitchedOffWritesOnlyItsFrames) {
     for (const char* t : titles) {
         expected.push_back(t);
         expected.push_back("- - Test End - - ");
+        expected.push_back("");
     }
     EXPECT_EQ(logs, expected);
     expectJava({});
