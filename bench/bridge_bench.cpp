@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <string>
 #include <vector>
-#include "backend/JvmHost.h"
+#include "desktop/JvmHost.h"
 #include "bridges/GameCenter.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "eng/Java.h"

@@ -1,4 +1,4 @@
-#include "backend/JvmHost.h"
+#include "desktop/JvmHost.h"
 #include <dlfcn.h>
 #include <jni.h>
 #include <sys/stat.h>

@@ -1,6 +1,5 @@
 // Parsing and playing the host's play scripts.
-#include "backend/Script.h"
-#include <SDL.h>
+#include "desktop/Script.h"
 #include <sys/stat.h>
 #include <cerrno>
 #include <cmath>
@@ -301,10 +300,10 @@ bool Runner::runStep(Step& s) {
         }
         break;
     case Kind::Seconds: {
-        uint64_t now = SDL_GetPerformanceCounter();
+        double now = Platform::seconds();
         if (!s.started) {
             s.started = true;
-            s.deadline = now + uint64_t(s.seconds * double(SDL_GetPerformanceFrequency()));
+            s.deadline = now + s.seconds;
         }
         if (now < s.deadline) return false;
         break;

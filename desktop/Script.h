@@ -101,7 +101,7 @@ private:
         double seconds = 0;
         std::string text;
         bool started = false;
-        uint64_t deadline = 0;
+        double deadline = 0;  // Platform::seconds()
     };
     void expand(const Command& c);
     bool runStep(Step& s);  // false: the step waits for a frame to pass

@@ -11,11 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <SDL.h>
 #include "Demo.h"
 #include "GameConfig.h"
-#include "backend/JvmHost.h"
-#include "backend/Script.h"
+#include "desktop/JvmHost.h"
+#include "desktop/Script.h"
 #include "eng/Engine.h"
 #include "eng/Platform.h"
 
@@ -196,8 +195,7 @@ int main(int argc, char** argv) {
         long f = std::lround(o.seconds * 60);
         maxFrames = maxFrames < 0 ? f : std::min(maxFrames, f);
     }
-    uint64_t startTicks = SDL_GetPerformanceCounter();
-    double freq = double(SDL_GetPerformanceFrequency());
+    double startTime = eng::Platform::seconds();
     for (long n = 0;; ++n) {
         if (runner) {
             runner->beforeFrame();
@@ -213,8 +211,7 @@ int main(int argc, char** argv) {
             maxFrames = 1;  // nothing asked for: draw one frame
         }
         if (maxFrames >= 0 && n >= maxFrames) break;
-        if (!o.headless && o.seconds >= 0 && double(SDL_GetPerformanceCounter() - startTicks) / freq >= o.seconds)
-            break;
+        if (!o.headless && o.seconds >= 0 && eng::Platform::seconds() - startTime >= o.seconds) break;
         bool more = eng::Platform::frame();
         if (n == 0) {
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();

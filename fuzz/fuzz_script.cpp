@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "FuzzSupport.h"
-#include "backend/Script.h"
+#include "desktop/Script.h"
 #include "eng/Engine.h"
 #include "eng/Platform.h"
 

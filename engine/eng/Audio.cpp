@@ -1,15 +1,14 @@
 // The audio engine. One state machine serves both modes: with a device it
-// also drives SDL_mixer, headless it only keeps time (advance(dt), a frame
-// hook), so tests see what would be heard.
+// also drives the backend's sound device, headless it only keeps time
+// (advance(dt), a frame hook), so tests see what would be heard.
 #include "eng/Audio.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 
+#include "eng/AudioDevice.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
@@ -28,9 +27,7 @@ struct Effect {
 };
 
 struct AudioState {
-    bool device = false;
-    std::map<std::string, Mix_Chunk*> chunks;
-    std::map<std::string, Mix_Music*> musics;
+    std::unique_ptr<AudioDevice> device;
     std::map<std::string, double> durations;  // probed once per file
     std::vector<unsigned> channelOwner;       // effect id per mixer channel
 
@@ -90,49 +87,35 @@ double durationOf(const std::string& full) {
     return d;
 }
 
-Mix_Chunk* chunkFor(const std::string& full) {
-    AudioState& s = au();
-    auto it = s.chunks.find(full);
-    if (it != s.chunks.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(full.c_str());
-    if (!c) {
-        log("Audio: cannot load effect \"%s\": %s", full.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    s.chunks[full] = c;
-    return c;
+// Loaded on the device (once per file), or false and logged.
+bool effectLoaded(const std::string& full) {
+    AudioDevice& d = *au().device;
+    if (d.hasEffect(full)) return true;
+    if (d.loadEffect(full)) return true;
+    log("Audio: cannot load effect \"%s\": %s", full.c_str(), d.lastError().c_str());
+    return false;
 }
 
-Mix_Music* musicFor(const std::string& full) {
-    AudioState& s = au();
-    auto it = s.musics.find(full);
-    if (it != s.musics.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(full.c_str());
-    if (!m) {
-        log("Audio: cannot load music \"%s\": %s", full.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    s.musics[full] = m;
-    return m;
+bool musicLoaded(const std::string& full) {
+    AudioDevice& d = *au().device;
+    if (d.hasMusic(full)) return true;
+    if (d.loadMusic(full)) return true;
+    log("Audio: cannot load music \"%s\": %s", full.c_str(), d.lastError().c_str());
+    return false;
 }
 
 // Starts the current track on the device at the current position.
 void startMusicOnDevice() {
     AudioState& s = au();
-    Mix_Music* m = musicFor(Files::instance()->fullPathForFilename(s.music));
-    if (!m || Mix_PlayMusic(m, s.musicLoop ? -1 : 1) != 0) return;
-    if (s.musicPos > 0) Mix_SetMusicPosition(s.musicPos);
-    if (s.musicPaused) Mix_PauseMusic();
+    std::string full = Files::instance()->fullPathForFilename(s.music);
+    if (!musicLoaded(full) || !s.device->playMusic(full, s.musicLoop)) return;
+    if (s.musicPos > 0) s.device->setMusicPosition(s.musicPos);
+    if (s.musicPaused) s.device->pauseMusic();
 }
 
-int playOnChannel(Mix_Chunk* c, bool loop, unsigned id) {
+int playOnChannel(const std::string& full, bool loop, unsigned id) {
     AudioState& s = au();
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch < 0) {  // every channel busy: any number of effects may play at once
-        int n = Mix_AllocateChannels(-1);
-        Mix_AllocateChannels(n * 2);
-        ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    }
+    int ch = s.device->playEffect(full, loop);
     if (ch < 0) return -1;
     if (static_cast<size_t>(ch) >= s.channelOwner.size()) s.channelOwner.resize(static_cast<size_t>(ch) + 1, 0);
     s.channelOwner[static_cast<size_t>(ch)] = id;
@@ -147,7 +130,7 @@ void pruneEffects() {
         bool alive;
         if (s.device && e.channel >= 0)
             alive = static_cast<size_t>(e.channel) < s.channelOwner.size() &&
-                    s.channelOwner[static_cast<size_t>(e.channel)] == e.id && Mix_Playing(e.channel);
+                    s.channelOwner[static_cast<size_t>(e.channel)] == e.id && s.device->isChannelPlaying(e.channel);
         else if (e.loop) alive = true;
         else if (e.duration >= 0) alive = e.elapsed < e.duration;
         else alive = e.elapsed <= 0;  // length unknown: lasts until the next frame
@@ -170,18 +153,8 @@ Audio* Audio::instance() {
 void Audio::openDevice() {
     AudioState& s = au();
     if (s.device) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no audio device (%s); running silent", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open the audio device (%s); running silent", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(16);
-    s.device = true;
+    s.device = openAudioDevice();
+    if (!s.device) return;
     // Effects started while silent are not replayed; the music carries on.
     for (Effect& e : s.effects) e.channel = -1;
     if (!s.music.empty() && s.musicPlaying) startMusicOnDevice();
@@ -191,30 +164,22 @@ void Audio::closeDevice() {
     AudioState& s = au();
     if (!s.device) return;
     if (s.musicPlaying) {
-        double p = Mix_GetMusicPosition(musicFor(Files::instance()->fullPathForFilename(s.music)));
+        std::string full = Files::instance()->fullPathForFilename(s.music);
+        double p = musicLoaded(full) ? s.device->musicPosition(full) : -1;
         if (p >= 0) s.musicPos = p;
     }
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    for (auto& c : s.chunks) Mix_FreeChunk(c.second);
-    for (auto& m : s.musics) Mix_FreeMusic(m.second);
-    s.chunks.clear();
-    s.musics.clear();
     s.channelOwner.clear();
     for (Effect& e : s.effects) e.channel = -1;
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.device = false;
+    s.device.reset();
 }
 
-bool Audio::hasDevice() const { return au().device; }
+bool Audio::hasDevice() const { return au().device != nullptr; }
 
 void Audio::preloadBackgroundMusic(const std::string& path) {
     std::string full = resolve(path, "music");
     if (full.empty()) return;
     durationOf(full);
-    if (au().device) musicFor(full);
+    if (au().device) musicLoaded(full);
 }
 
 void Audio::playBackgroundMusic(const std::string& path, bool loop) {
@@ -223,9 +188,9 @@ void Audio::playBackgroundMusic(const std::string& path, bool loop) {
     std::string full = resolve(path, "music");
     if (full.empty()) return;
     if (s.device) {
-        Mix_Music* m = musicFor(full);
-        if (!m || Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
-            if (m) log("Audio: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+        if (!musicLoaded(full)) return;
+        if (!s.device->playMusic(full, loop)) {
+            log("Audio: cannot play music \"%s\": %s", path.c_str(), s.device->lastError().c_str());
             return;
         }
     }
@@ -239,7 +204,7 @@ void Audio::playBackgroundMusic(const std::string& path, bool loop) {
 
 void Audio::stopBackgroundMusic() {
     AudioState& s = au();
-    if (s.device) Mix_HaltMusic();
+    if (s.device) s.device->haltMusic();
     s.music.clear();
     s.musicPlaying = s.musicPaused = false;
     s.musicPos = 0;
@@ -249,14 +214,14 @@ void Audio::stopBackgroundMusic() {
 void Audio::pauseBackgroundMusic() {
     AudioState& s = au();
     if (!s.musicPlaying || s.musicPaused) return;
-    if (s.device) Mix_PauseMusic();
+    if (s.device) s.device->pauseMusic();
     s.musicPaused = true;
 }
 
 void Audio::resumeBackgroundMusic() {
     AudioState& s = au();
     if (!s.musicPlaying || !s.musicPaused) return;
-    if (s.device) Mix_ResumeMusic();
+    if (s.device) s.device->resumeMusic();
     s.musicPaused = false;
 }
 
@@ -269,11 +234,8 @@ const std::string& Audio::currentMusic() const { return au().music; }
 double Audio::musicPosition() const {
     AudioState& s = au();
     if (s.device && s.musicPlaying) {
-        auto it = s.musics.find(Files::instance()->fullPathForFilename(s.music));
-        if (it != s.musics.end()) {
-            double p = Mix_GetMusicPosition(it->second);
-            if (p >= 0) return p;
-        }
+        double p = s.device->musicPosition(Files::instance()->fullPathForFilename(s.music));
+        if (p >= 0) return p;
     }
     return s.musicPos;
 }
@@ -282,7 +244,7 @@ void Audio::preloadEffect(const std::string& path) {
     std::string full = resolve(path, "effect");
     if (full.empty()) return;
     durationOf(full);
-    if (au().device) chunkFor(full);
+    if (au().device) effectLoaded(full);
 }
 
 unsigned Audio::playEffect(const std::string& path, bool loop) {
@@ -292,11 +254,10 @@ unsigned Audio::playEffect(const std::string& path, bool loop) {
     Effect e{s.nextId, path, loop};
     e.duration = durationOf(full);
     if (s.device) {
-        Mix_Chunk* c = chunkFor(full);
-        if (!c) return 0;
-        e.channel = playOnChannel(c, loop, e.id);
+        if (!effectLoaded(full)) return 0;
+        e.channel = playOnChannel(full, loop, e.id);
         if (e.channel < 0) {
-            log("Audio: cannot play effect \"%s\": %s", path.c_str(), Mix_GetError());
+            log("Audio: cannot play effect \"%s\": %s", path.c_str(), s.device->lastError().c_str());
             return 0;
         }
     }
@@ -313,7 +274,7 @@ void Audio::stopEffect(unsigned id) {
         if (it->id != id) continue;
         if (s.device && it->channel >= 0 && static_cast<size_t>(it->channel) < s.channelOwner.size() &&
             s.channelOwner[static_cast<size_t>(it->channel)] == id)
-            Mix_HaltChannel(it->channel);
+            s.device->haltChannel(it->channel);
         s.effects.erase(it);
         return;
     }
@@ -321,7 +282,7 @@ void Audio::stopEffect(unsigned id) {
 
 void Audio::stopAllEffects() {
     AudioState& s = au();
-    if (s.device) Mix_HaltChannel(-1);
+    if (s.device) s.device->haltChannel(-1);
     s.effects.clear();
 }
 
@@ -351,7 +312,7 @@ void Audio::advance(float dt) {
             }
         }
     }
-    if (s.device && s.musicPlaying && !s.musicLoop && !Mix_PlayingMusic()) {
+    if (s.device && s.musicPlaying && !s.musicLoop && !s.device->isMusicPlaying()) {
         s.music.clear();
         s.musicPlaying = s.musicPaused = false;
         s.musicPos = 0;

@@ -1,6 +1,6 @@
 // The audio engine: one background-music channel (looping, pause/resume
-// where it paused) and any number of effects. SDL_mixer in a window; headless
-// it plays nothing but keeps the same state so tests can see it.
+// where it paused) and any number of effects. The backend's sound device in a
+// window; headless it plays nothing but keeps the same state so tests can see it.
 #pragma once
 #include <string>
 #include <vector>

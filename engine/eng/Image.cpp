@@ -3,14 +3,11 @@
 // hostile file cannot make us allocate gigabytes.
 #include "eng/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <climits>
 #include <cstring>
-#include <mutex>
 
 #include "eng/Files.h"
+#include "eng/ImageCodec.h"
 #include "eng/Log.h"
 
 namespace eng {
@@ -105,34 +102,6 @@ bool tiffSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     return gotW && gotH;
 }
 
-void initDecoders() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF); });
-}
-
-// An SDL_RWops that appends whatever is written to a byte vector, so a PNG
-// can be encoded in memory and then written atomically.
-Sint64 vecSize(SDL_RWops* rw) {
-    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
-}
-Sint64 vecSeek(SDL_RWops* rw, Sint64 off, int whence) {
-    auto* v = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
-    if (whence == RW_SEEK_CUR && off == 0) return static_cast<Sint64>(v->size());
-    if (whence == RW_SEEK_END && off == 0) return static_cast<Sint64>(v->size());
-    return SDL_SetError("seek not supported");
-}
-size_t vecRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t vecWrite(SDL_RWops* rw, const void* p, size_t size, size_t num) {
-    auto* v = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
-    const auto* b = static_cast<const unsigned char*>(p);
-    v->insert(v->end(), b, b + size * num);
-    return num;
-}
-int vecClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
 }  // namespace
 
 Image::Format Image::detectFormat(const unsigned char* d, size_t n) {
@@ -180,45 +149,19 @@ bool Image::initWithImageData(const unsigned char* data, size_t n) {
         log("Image: refused image of %u x %u pixels (limit %d)", w, h, kMaxDimension);
         return false;
     }
-    initDecoders();
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(n));
-    if (!rw) return false;
-    SDL_Surface* s = f == Format::Png    ? IMG_LoadPNG_RW(rw)
-                     : f == Format::Jpeg ? IMG_LoadJPG_RW(rw)
-                                         : IMG_LoadTIF_RW(rw);
-    SDL_RWclose(rw);
-    if (!s) {
-        log("Image: cannot decode image: %s", IMG_GetError());
+    codec::Decoded d;
+    std::string error;
+    if (!codec::decode(f, data, n, d, error)) {
+        if (!error.empty()) log("Image: %s", error.c_str());
         return false;
     }
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) {
-        log("Image: cannot convert image: %s", SDL_GetError());
+    if (d.width <= 0 || d.height <= 0 || d.width > kMaxDimension || d.height > kMaxDimension) {
+        log("Image: refused image of %d x %d pixels (limit %d)", d.width, d.height, kMaxDimension);
         return false;
     }
-    if (c->w <= 0 || c->h <= 0 || c->w > kMaxDimension || c->h > kMaxDimension) {
-        log("Image: refused image of %d x %d pixels (limit %d)", c->w, c->h, kMaxDimension);
-        SDL_FreeSurface(c);
-        return false;
-    }
-    w_ = c->w;
-    h_ = c->h;
-    rgba_.resize(static_cast<size_t>(w_) * h_ * 4);
-    bool locked = SDL_MUSTLOCK(c) ? SDL_LockSurface(c) == 0 : true;
-    if (locked) {
-        for (int y = 0; y < h_; ++y)
-            memcpy(&rgba_[static_cast<size_t>(y) * w_ * 4],
-                   static_cast<const unsigned char*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
-                   static_cast<size_t>(w_) * 4);
-        if (SDL_MUSTLOCK(c)) SDL_UnlockSurface(c);
-    }
-    SDL_FreeSurface(c);
-    if (!locked) {
-        w_ = h_ = 0;
-        rgba_.clear();
-        return false;
-    }
+    w_ = d.width;
+    h_ = d.height;
+    rgba_ = std::move(d.rgba);
     return true;
 }
 
@@ -243,35 +186,10 @@ bool Image::initWithRGBA(int w, int h, const uint8_t* rgba) {
 
 bool Image::saveToFile(const std::string& path, bool withoutAlpha) const {
     if (path.empty() || w_ <= 0 || h_ <= 0 || rgba_.size() != static_cast<size_t>(w_) * h_ * 4) return false;
-    initDecoders();
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba_.data()), w_, h_, 32, w_ * 4,
-                                                          SDL_PIXELFORMAT_RGBA32);
-    if (!src) return false;
-    SDL_Surface* out = src;
-    if (withoutAlpha) {
-        // Conversion copies colour and drops alpha (no blending against black).
-        out = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB24, 0);
-        if (!out) {
-            SDL_FreeSurface(src);
-            return false;
-        }
-    }
     std::vector<unsigned char> bytes;
-    bool good = false;
-    if (SDL_RWops* rw = SDL_AllocRW()) {
-        rw->size = vecSize;
-        rw->seek = vecSeek;
-        rw->read = vecRead;
-        rw->write = vecWrite;
-        rw->close = vecClose;
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->hidden.unknown.data1 = &bytes;
-        good = IMG_SavePNG_RW(out, rw, 1) == 0;
-    }
-    if (out != src) SDL_FreeSurface(out);
-    SDL_FreeSurface(src);
-    if (!good || bytes.empty()) {
-        log("Image: cannot encode PNG for %s: %s", path.c_str(), IMG_GetError());
+    std::string error;
+    if (!codec::encodePng(w_, h_, rgba_.data(), withoutAlpha, bytes, error)) {
+        log("Image: cannot encode PNG for %s: %s", path.c_str(), error.c_str());
         return false;
     }
     return Files::instance()->writeFile(path, bytes.data(), bytes.size());

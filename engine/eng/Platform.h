@@ -1,6 +1,6 @@
-// The platform the engine runs on: a window (SDL2) or headless (an
-// off-screen software surface, no display, no audio device). Tests and the
-// desktop host drive the game through it.
+// The platform the engine runs on: a window or headless (an off-screen
+// software surface, no display, no audio device), opened by the backend
+// (PlatformBackend.h). Tests and the desktop host drive the game through it.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ class Platform {
 public:
     // Creates the window or the off-screen target, the renderer, fonts and
     // audio (silent state-only audio headless), and sets the director's
-    // frame size. false (and a log line) if SDL fails.
+    // frame size. false (and a log line) if the backend cannot.
     static bool start(const PlatformOptions& o);
     static void shutdown();
     static bool isStarted();
@@ -30,6 +30,8 @@ public:
     static bool frame();
     static void runFrames(int n);     // stops early if the director ends
     static void runSeconds(float s);  // headless: round(s * 60) frames
+    // The platform's monotonic clock in seconds (real time, also headless).
+    static double seconds();
 
     // Simulated input in window points (origin lower left, y up).
     // A tap: down on one frame, up on the next frame.

@@ -3,7 +3,7 @@
 // Also: many calls in a row leave no local references behind.
 #include <thread>
 #include "JavaTestSupport.h"
-#include "backend/JvmHost.h"
+#include "desktop/JvmHost.h"
 #include "ads/ApplicationInstalledJNI.h"
 #include "ads/InMobiX.h"
 #include "ads/VeltoAdServiceX.h"

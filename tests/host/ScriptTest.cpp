@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 #include "TestSupport.h"
-#include "backend/Script.h"
+#include "desktop/Script.h"
 
 using namespace eng;
 using namespace eng::script;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include "backend/JvmHost.h"
+#include "desktop/JvmHost.h"
 
 namespace salon_test {
 

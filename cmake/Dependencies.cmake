@@ -1,0 +1,16 @@
+# The libraries under the game, one imported target each so that every
+# target names only what it uses: PkgConfig::SDL (SDL2 with its image, font
+# and mixer libraries), PkgConfig::FONTCONFIG, PkgConfig::CURL,
+# PkgConfig::SQLITE, PkgConfig::JANSSON, Threads::Threads; and the JNI
+# headers in SALON_JNI_INCLUDE_DIRS.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)
+find_package(Java 17 REQUIRED COMPONENTS Development)
+find_package(JNI REQUIRED)
+set(SALON_JNI_INCLUDE_DIRS ${JNI_INCLUDE_DIRS})
