@@ -35,6 +35,7 @@ const char* kUsage =
     "  --open-links          let the Java part open links in the browser\n"
     "  --call NAME           call the game's extern \"C\" void NAME() after launch\n"
     "  --clock-offset SECS   move the game's clock\n"
+    "  --seed N              fix the random seed (the same drops, bubbles, particles)\n"
     "  --demo                run the engine demo instead of the game\n"
     "  --help                this text\n";
 
@@ -46,6 +47,8 @@ struct Options {
     std::string screenshot, writableDir, script, javaSettings, javaRecord, call;
     bool noJvm = false, openLinks = false, demo = false, help = false;
     double clockOffset = 0;
+    bool seedFixed = false;
+    long seed = 0;
 };
 
 bool parseNumber(const char* s, double& out) {
@@ -95,6 +98,11 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             if (!value(v) || !parseNumber(v.c_str(), num) || std::fabs(num) > 1e10)
                 return "--clock-offset needs seconds (at most 1e10 either way)";
             o.clockOffset = num;
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num) || num > 4294967295.0)
+                return "--seed needs a whole number from 0 to 4294967295";
+            o.seedFixed = true;
+            o.seed = long(num);
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return "--screenshot needs a file";
         } else if (a == "--writable-dir") {
@@ -146,6 +154,7 @@ int main(int argc, char** argv) {
     eng::Files* files = eng::Files::instance();
     if (!o.writableDir.empty()) files->setWritablePath(o.writableDir);
     if (o.clockOffset != 0) eng::Clock::setOffsetSeconds(o.clockOffset);
+    if (o.seedFixed) eng::Random::fixSeed(o.seed);
 
     eng::PlatformOptions po;
     po.width = o.width;

@@ -19,6 +19,7 @@
 #include "eng/Notification.h"
 #include "eng/Object.h"
 #include "eng/Particles.h"
+#include "eng/Random.h"
 #include "eng/Renderer.h"
 #include "eng/Scheduler.h"
 #include "eng/ScrollView.h"

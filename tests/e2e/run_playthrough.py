@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Plays washing_playthrough.script with the desktop host headless, against
-the recording Java part, and checks that the screens and analytics events a
-real player produces arrive in order. Usage: run_playthrough.py HOST [OUTDIR]
+"""Plays washing_playthrough.script (main menu to styling) with the desktop
+host headless, against the recording Java part, and checks that the screens
+and analytics events a real player produces arrive in order. Usage: run_playthrough.py HOST [OUTDIR]
 The screenshots stay in OUTDIR (default: a temporary folder)."""
 import os
 import re
@@ -20,10 +20,24 @@ EXPECTED = [
     'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Conditioner Clicks")',
     'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Hair Wash Next Button Clicks")',
     'AdsHandler.GASendScreenMeasure("Hair Dry Screen")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Towel Clicks")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Hair Drying Clicks")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Hair Dry Next Button Clicks")',
+    'AdsHandler.GASendScreenMeasure("Combing Screen")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Comb Clicks")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Combing Clicks")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Combing Next Button Clicks")',
+    'AdsHandler.GASendScreenMeasure("Cutting Screen")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Scissors Clicks")',
+    'AdsHandler.GASendEvent("Gameplay", "Button Clicked", "Scissors Next Button Clicked")',
+    'AdsHandler.GASendScreenMeasure("Hairstyling Screen")',
 ]
 SHOTS = ['01-main-menu', '02-character-selection', '03-first-rinse', '04-shampoo-bottle',
          '05-shampoo-foam', '06-rubbing', '07-second-rinse', '08-conditioner-bottle',
-         '09-conditioner', '10-washing-done', '11-drying']
+         '09-conditioner', '10-washing-done', '11-drying', '12-towel', '13-dryer', '14-dryer-left-side',
+         '15-dryer-right-side', '16-dryer-above', '17-dryer-below', '18-drying-done', '19-combing',
+         '20-combing-half', '21-combing-done', '22-cutting', '23-cut-left', '24-cut-once', '25-cut-twice',
+         '26-cut-shortest', '27-styling']
 
 
 def main():
@@ -34,7 +48,8 @@ def main():
     record = os.path.join(out, 'java-calls.txt')
     if os.path.exists(record):
         os.remove(record)
-    cmd = [host, '--headless', '--size', '768x1024', '--writable-dir', os.path.join(out, 'save'),
+    # A fixed seed: the same drops, bubbles and particles in every run.
+    cmd = [host, '--headless', '--size', '768x1024', '--seed', '14', '--writable-dir', os.path.join(out, 'save'),
            '--java-record', record, '--script', os.path.join(here, 'washing_playthrough.script')]
     run = subprocess.run(cmd, cwd=out, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
     failures = []

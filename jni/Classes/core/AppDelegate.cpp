@@ -1,7 +1,5 @@
 #include "core/AppDelegate.h"
 #include <jni.h>
-#include <cstdlib>
-#include <ctime>
 #include "GameConfig.h"
 #include "ads/VeltoAdServiceX.h"
 #include "bridges/GoogleAnalyticsX.h"
@@ -30,7 +28,7 @@ void AppDelegate::registerDailyBonusItems() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    srand48(static_cast<long>(std::time(nullptr)));
+    Random::seed(Random::launchSeed());
     Files::instance()->setResourceDirectory("Images");
 
     Director* director = Director::instance();

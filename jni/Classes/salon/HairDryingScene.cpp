@@ -1,12 +1,24 @@
 #include "salon/HairDryingScene.h"
-#include <string>
+#include <cstdint>
+#include <cstdlib>
 #include "bridges/GoogleAnalyticsX.h"
-#include "core/GameManager.h"
+#include "core/ActionsManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
+#include "salon/HairCombScene.h"
 #include "salon/HairWashingScene.h"
+#include "salon/SalonPrincess.h"
 
 using namespace eng;
+
+namespace {
+// The hair's place on the princess, for the still picture and every frame.
+constexpr float kHairX = 0.502f, kHairY = 0.752f;
+constexpr int kOpacityStep = 2, kDryBelow = 20;
+
+// A fresh unsigned 32-bit number from the generator launch seeded.
+uint32_t random32() { return static_cast<uint32_t>(mrand48()); }
+}  // namespace
 
 Scene* HairDryingScene::scene() {
     Scene* s = Scene::create();
@@ -16,41 +28,300 @@ Scene* HairDryingScene::scene() {
 
 HairDryingScene* HairDryingScene::create() { return createWith<HairDryingScene>(); }
 
+float HairDryingScene::W() const { return background ? background->getContentSize().width : backgroundSize.width; }
+float HairDryingScene::H() const { return background ? background->getContentSize().height : backgroundSize.height; }
+
 bool HairDryingScene::init() {
     if (!BaseScene::init()) return false;
     GoogleAnalyticsX::GA_sendScreenMeasurement("Hair Dry Screen");
+    dryingMode = kTowel;
     setTouchEnabled(true);
     setBackground("HairDryingScene/bg.png");
     setNavButtons(false);
+    centre = Vec2(0.5f * W(), 0.5f * H());
     setContent();
     return true;
 }
 
-void HairDryingScene::setContent() {
-    int n = GameManager::sharedGameManager()->selectedCharacter;
-    if (n < 1 || n > 3) n = 1;
-    const std::string c = std::to_string(n);
-    const float W = background->getContentSize().width;
-
-    princess = Sprite::create("HairDryingScene/character_" + c + "/princess.png");
-    const Size p = princess->getContentSize();
-    princess->setPosition(0.5f * W, 0.5f * p.height);
-    background->addChild(princess, 1);
-
-    eyes = Sprite::create("HairWashingScene/character_" + c + "/open.png");
-    eyes->setPosition(0.5f * p.width, 0.674f * p.height);
-    princess->addChild(eyes, 4);
-
-    lips = Sprite::create("HairWashingScene/Lips/smile.png");
-    lips->setPosition(0.505f * p.width, 0.423f * p.height);
-    princess->addChild(lips);
-
-    hair = Sprite::create("HairDryingScene/Dryer/down/1.png");
-    hair->setPosition(0.502f * p.width, 0.752f * p.height);
-    princess->addChild(hair, 5);
+// Leaving while the dryer is still held (the back key, a second finger on a
+// button) must not leave its looping hum playing in the next scene.
+void HairDryingScene::onExit() {
+    if (dryerDirection != kNone) {
+        SoundManager::sharedSoundManager()->playDryerStop();
+        dryerDirection = kNone;
+    }
+    BaseScene::onExit();
 }
 
-void HairDryingScene::nextBtnPressed() {}
+void HairDryingScene::setContent() {
+    princess = Sprite::create(SalonPrincess::pictureFile());
+    const Size p = princess->getContentSize();
+    princess->setPosition(0.5f * W(), 0.5f * p.height);
+    background->addChild(princess, 1);
+    SalonPrincess::addFace(princess, eyes, lips);
+
+    hair = SalonPrincess::hair("HairDryingScene/Dryer/down/1.png");
+    hair->setPosition(kHairX * p.width, kHairY * p.height);
+    princess->addChild(hair, 5);
+
+    hairArea = ColorLayer::create(Color4B(100, 100, 100, 0), 0.45f * W(), 0.15f * H());
+    hairArea->setPosition(0.28f * W(), 0.38f * H());
+    background->addChild(hairArea, 6);
+
+    waterDrops = Array::create();
+    const Vec2 a = hairArea->getPosition();
+    const auto areaW = static_cast<uint32_t>(hairArea->getContentSize().width);
+    const auto areaH = static_cast<uint32_t>(hairArea->getContentSize().height);
+    for (int i = 0; i < kDrops; ++i) {
+        Sprite* drop = Sprite::create("HairDryingScene/Towel/water_drops.png");
+        // Two draws for the place, one for the turn, in that order, so that
+        // a fixed seed gives the same drops.
+        const uint32_t r1 = random32(), r2 = random32();
+        drop->setPosition(a.x + static_cast<float>(areaW ? r1 % areaW : 0),
+                          a.y + static_cast<float>(areaH ? r2 % areaH : 0));
+        drop->setRotation(static_cast<float>(random32() % 360));
+        drop->setOpacity(0);
+        drop->runAction(FadeIn::create(1.0f));
+        background->addChild(drop, 6);
+        waterDrops->addObject(drop);
+    }
+
+    setTouchEnabled(true);
+    startTowelMode();
+}
+
+void HairDryingScene::bobArrow() {
+    hintArrow->runAction(ActionsManager::getRepeatingUpDownAction(
+        hintArrow->getPositionY(), hintArrow->getPositionY() + 20, hintArrow->getPositionX()));
+}
+
+void HairDryingScene::startTowelMode() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Towel Clicks");
+    towelStand = Sprite::create("HairDryingScene/Towel/towel_stand.png");
+    const float standW = towelStand->getContentSize().width;
+    towelStand->setPosition(W() + 0.5f * standW, 0.5f * H());
+    background->addChild(towelStand);
+
+    towel = Sprite::create("HairDryingScene/Towel/towel.png");
+    towel->setPosition(W() + 0.5f * towel->getContentSize().width, 0.5f * H());
+    background->addChild(towel, 10);
+
+    towelHome = Vec2(W() - 0.5f * standW, towel->getPositionY());
+    towelStand->runAction(MoveTo::create(0.5f, towelHome));
+    towel->runAction(MoveTo::create(0.5f, towelHome));
+
+    addProgressBar();
+
+    hintArrow = Sprite::create("Images/CuttingScene/arrow_queu.png");
+    hintArrow->setPosition(0.6f * W(), 0.5f * H());
+    hintArrow->setRotation(60);
+    background->addChild(hintArrow, 200);
+    bobArrow();
+}
+
+// -- progress bar --------------------------------------------------------------
+
+void HairDryingScene::addProgressBar() {
+    barBase = Sprite::create("HairWashingScene/ProgressBar/bar_base.png");
+    barBase->setPosition(-0.5f * W(), 0.5f * H());
+    background->addChild(barBase, 10);
+    barFill = Sprite::create("HairWashingScene/ProgressBar/bar.png");
+    barFill->setAnchorPoint(Vec2(0.5f, 0));
+    barFill->setPosition(0.5f * barBase->getContentSize().width, 0);
+    barFill->setScaleY(0);
+    barBase->addChild(barFill, 1);
+    barBase->runAction(MoveTo::create(0.5f, Vec2(0.2f * W(), 0.5f * H())));
+    SalonPrincess::setFace(eyes, lips, SalonPrincess::Face::Rubbing);
+}
+
+void HairDryingScene::removeProgressBar() {
+    setTouchEnabled(false);
+    if (towel) {
+        towel->runAction(Sequence::create({MoveTo::create(0.75f, towelHome), CallFuncN::create([this](Node* n) {
+                                               Ref<Node> keep(n);
+                                               n->removeFromParent(true);
+                                               towel = nullptr;
+                                           })}));
+    }
+    if (barBase) {
+        barBase->runAction(Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())),
+                                             // A removed node runs no further steps of its own
+                                             // sequence, so the dryer is called in the same step.
+                                             CallFuncN::create([this](Node* n) {
+                                                 Ref<Node> keep(n);
+                                                 n->removeAllChildren(true);
+                                                 n->removeFromParent(true);
+                                                 barBase = nullptr;
+                                                 barFill = nullptr;
+                                                 startDryingMode();
+                                             })}));
+    }
+    SalonPrincess::setFace(eyes, lips, SalonPrincess::Face::Happy);
+}
+
+// -- towel ------------------------------------------------------------------------
+
+void HairDryingScene::towelStroke(Vec2 point) {
+    moveInBound(towel, point);
+    if (!hairArea->boundingBox().intersectsRect(towel->boundingBox())) return;
+    uint8_t last = 255;
+    for (const auto& o : *waterDrops) {
+        auto* drop = static_cast<Node*>(o.get());
+        // A drop still fading in is made whole first: its fade would
+        // otherwise undo the towel's work and could bring a dried drop back.
+        if (drop->numberOfRunningActions() > 0) {
+            drop->stopAllActions();
+            drop->setOpacity(255);
+        }
+        int o2 = drop->getOpacity() - kOpacityStep;
+        if (o2 < kDryBelow) o2 = 0;
+        drop->setOpacity(static_cast<uint8_t>(o2));
+        last = static_cast<uint8_t>(o2);
+        if (barFill) barFill->setScaleY((255.0f - static_cast<float>(o2)) / 255.0f);
+    }
+    if (last == 0) removeProgressBar();
+}
+
+// -- dryer --------------------------------------------------------------------------
+
+void HairDryingScene::startDryingMode() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Drying Clicks");
+    dryingMode = kDryer;
+    dryer = Sprite::create("HairDryingScene/Dryer/dryer.png");
+    dryer->setPosition(-0.25f * W(), 0.75f * H());
+    background->addChild(dryer, 10);
+    setTouchEnabled(true);
+    dryer->runAction(MoveTo::create(0.5f, Vec2(0.5f * W(), 0.5f * H())));
+    if (hintArrow) {
+        hintArrow->stopAllActions();
+        hintArrow->setVisible(true);
+        hintArrow->setPosition(0.7f * W(), 0.35f * H());
+        hintArrow->setRotation(0);
+        bobArrow();
+    }
+}
+
+// Strict comparisons: each diagonal belongs to the quadrant clockwise of it,
+// and the exact centre to the left one.
+HairDryingScene::Quadrant HairDryingScene::quadrantOf(Vec2 point) const {
+    const Vec2 v(point.x - centre.x, point.y - centre.y);
+    const bool a = v.x > v.y, b = v.x > -v.y;
+    if (a && b) return {"left", 0, false, kLeft};  // the dryer on her right
+    if (a) return {"up", 90, false, kUp};          // below her
+    if (b) return {"down", 270, false, kDown};     // above her
+    return {"right", 0, true, kRight};             // on her left
+}
+
+void HairDryingScene::markUsed(int direction) {
+    switch (direction) {
+    case kUp: upUsed = true; break;
+    case kDown: downUsed = true; break;
+    case kLeft: leftUsed = true; break;
+    case kRight: rightUsed = true; break;
+    default: break;
+    }
+}
+
+void HairDryingScene::showNextWhenAllUsed() {
+    if (leftUsed && rightUsed && upUsed && downUsed && !nextButton->isVisible()) nextButton->setVisible(true);
+}
+
+void HairDryingScene::dryerMoved(Vec2 point) {
+    moveInBound(dryer, point);
+    const Quadrant q = quadrantOf(point);
+    dryer->setRotation(q.dryerRotation);
+    dryer->setFlipX(q.dryerFlipped);
+    if (q.direction != dryerDirection) {
+        stopHairAnimation();
+        animateHair(q.hairDirection);
+        dryerDirection = q.direction;
+        markUsed(q.direction);
+    }
+}
+
+void HairDryingScene::releaseDryer() {
+    SoundManager::sharedSoundManager()->playDryerStop();
+    stopHairAnimation();
+    SalonPrincess::setFace(eyes, lips, SalonPrincess::Face::Happy);
+    dryerDirection = kNone;
+}
+
+// -- hair animation ----------------------------------------------------------------------
+
+void HairDryingScene::animateHair(const std::string& name) {
+    frameNames.clear();
+    for (const char* frame : {"HairDryingScene/Dryer/%s/1.png", "HairDryingScene/Dryer/%s/2.png",
+                              "HairDryingScene/Dryer/%s/3.png", "HairDryingScene/Dryer/%s/4.png"})
+        frameNames.push_back(SalonPrincess::format(frame, name));
+    if (hair) hair->removeFromParent(true);
+    const Size p = princess->getContentSize();
+    hair = SalonPrincess::hair(frameNames[0]);
+    hair->setPosition(kHairX * p.width, kHairY * p.height);
+    princess->addChild(hair, 5);
+    Animation* flutter = Animation::createWithFiles({frameNames[1], frameNames[2], frameNames[3]}, 0.06f);
+    flutter->setRestoreOriginalFrame(true);
+    hair->runAction(RepeatForever::create(Animate::create(flutter)));
+}
+
+void HairDryingScene::stopHairAnimation() {
+    if (!hair) return;
+    hair->stopAllActions();
+    if (!frameNames.empty()) hair->setTextureFromFile(frameNames.back());
+}
+
+// -- touches ---------------------------------------------------------------------------------
+
+void HairDryingScene::onTouchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    const Vec2 p = background->convertTouchToNodeSpace(touches.front());
+    if (hintArrow && hintArrow->isVisible()) {
+        hintArrow->stopAllActions();
+        hintArrow->setVisible(false);
+    }
+    if (dryingMode == kTowel) {
+        if (towel && towel->boundingBox().containsPoint(p)) held = true;
+        return;
+    }
+    if (dryingMode == kDryer && dryer && dryer->boundingBox().containsPoint(p)) {
+        held = true;
+        SalonPrincess::setFace(eyes, lips, SalonPrincess::Face::UnderDryer);
+        SoundManager::sharedSoundManager()->playDryerStart();
+        const Quadrant q = quadrantOf(p);
+        dryer->setRotation(q.dryerRotation);
+        dryer->setFlipX(q.dryerFlipped);
+        animateHair(q.hairDirection);
+        dryerDirection = q.direction;
+        markUsed(q.direction);
+        showNextWhenAllUsed();
+    }
+}
+
+void HairDryingScene::onTouchesMoved(const TouchSet& touches) {
+    if (touches.empty() || !held) return;
+    const Vec2 p = background->convertTouchToNodeSpace(touches.front());
+    if (dryingMode == kTowel) {
+        if (towel) towelStroke(p);
+    } else if (dryingMode == kDryer && dryerDirection != kNone && dryer) {
+        dryerMoved(p);
+        showNextWhenAllUsed();
+    }
+}
+
+void HairDryingScene::onTouchesEnded(const TouchSet&) {
+    held = false;
+    if (dryingMode == kDryer && dryerDirection != kNone) releaseDryer();
+}
+
+// A cancelled touch lets go of the tool as a lifted finger does.
+void HairDryingScene::onTouchesCancelled(const TouchSet& touches) { onTouchesEnded(touches); }
+
+// -- navigation -------------------------------------------------------------------------------
+
+void HairDryingScene::nextBtnPressed() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Dry Next Button Clicks");
+    SceneTable::fadeTo(HairCombScene::scene());
+    SoundManager::sharedSoundManager()->playSceneTransitionSound();
+}
 
 void HairDryingScene::prevBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Dry Back Button Clicks");

@@ -1,0 +1,195 @@
+#include "salon/HairCombScene.h"
+#include "bridges/GoogleAnalyticsX.h"
+#include "core/ActionsManager.h"
+#include "core/SceneTable.h"
+#include "core/SoundManager.h"
+#include "salon/HairCuttingScene.h"
+#include "salon/HairDryingScene.h"
+#include "salon/SalonPrincess.h"
+
+using namespace eng;
+
+Scene* HairCombScene::scene() {
+    Scene* s = Scene::create();
+    if (HairCombScene* layer = create()) s->addChild(layer);
+    return s;
+}
+
+HairCombScene* HairCombScene::create() { return createWith<HairCombScene>(); }
+
+float HairCombScene::W() const { return background ? background->getContentSize().width : backgroundSize.width; }
+float HairCombScene::H() const { return background ? background->getContentSize().height : backgroundSize.height; }
+
+bool HairCombScene::init() {
+    if (!BaseScene::init()) return false;
+    combingReported = false;
+    GoogleAnalyticsX::GA_sendScreenMeasurement("Combing Screen");
+    setTouchEnabled(false);
+    setBackground("HairDryingScene/bg.png");
+    setNavButtons(false);
+    setContent();
+    return true;
+}
+
+void HairCombScene::addCharacter() {
+    princess = Sprite::create(SalonPrincess::pictureFile());
+    const Size p = princess->getContentSize();
+    princess->setPosition(0.5f * W(), 0.5f * p.height);
+    background->addChild(princess);
+    SalonPrincess::addFace(princess, eyes, lips);
+
+    smoothHair = SalonPrincess::hair("CuttingScene/straight.png");
+    smoothHair->setPosition(0.502f * p.width, 0.6f * p.height);
+    smoothHair->setOpacity(0);
+    princess->addChild(smoothHair, 5);
+    // Added after the smooth hair, so drawn over it.
+    tousledHair = SalonPrincess::hair("CuttingScene/rough.png");
+    tousledHair->setPosition(0.502f * p.width, 0.6f * p.height);
+    princess->addChild(tousledHair, 5);
+}
+
+void HairCombScene::setContent() {
+    addCharacter();
+    combButton = ImageItem::create("Buttons/comb.png", "Buttons/comb.png", [this](Object*) { combButtonCallback(); });
+    combButton->setRotation(-90);
+    combButton->setPosition(0.22f * W(), 0.75f * H());
+    combButton->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.5f, 1.1f), ScaleTo::create(0.5f, 1.0f)})));
+    Menu* menu = Menu::create({combButton});
+    menu->setPosition(0, 0);
+    background->addChild(menu, 15);
+}
+
+void HairCombScene::combButtonCallback() {
+    // Once per visit: the item is disabled below, but a press queued in
+    // the same frame must not bring a second comb.
+    if (!combButton->isEnabled()) return;
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Comb Clicks");
+    SoundManager::sharedSoundManager()->playButtonClick();
+    combButton->stopAllActions();
+    combButton->setScale(1.0f);
+    combButton->setEnabled(false);
+
+    setTouchEnabled(true);
+    addProgressBar();
+
+    const Size p = princess->getContentSize();
+    comb = Sprite::create("CuttingScene/comb.png");
+    comb->setPosition(-1.0f * p.width, 1.0f * p.height);
+    princess->addChild(comb, 20);
+    comb->runAction(MoveTo::create(0.5f, Vec2(0.5f * p.width, 0.7f * p.height)));
+
+    hintArrow = Sprite::create("Images/CuttingScene/arrow_queu.png");
+    hintArrow->setPosition(0.4f * W(), 0.2f * H());
+    hintArrow->setRotation(60);
+    background->addChild(hintArrow, 200);
+    hintArrow->runAction(ActionsManager::getRepeatingUpDownAction(
+        hintArrow->getPositionY(), hintArrow->getPositionY() + 20, hintArrow->getPositionX()));
+}
+
+// -- progress bar --------------------------------------------------------------
+
+void HairCombScene::addProgressBar() {
+    barBase = Sprite::create("HairWashingScene/ProgressBar/bar_base.png");
+    barBase->setPosition(-0.5f * W(), 0.5f * H());
+    background->addChild(barBase, 10);
+    barFill = Sprite::create("HairWashingScene/ProgressBar/bar.png");
+    barFill->setAnchorPoint(Vec2(0.5f, 0));
+    barFill->setPosition(0.5f * barBase->getContentSize().width, 0);
+    barFill->setScaleY(0);
+    barBase->addChild(barFill, 1);
+    barBase->runAction(MoveTo::create(0.5f, Vec2(0.2f * W(), 0.5f * H())));
+}
+
+void HairCombScene::removeProgressBar() {
+    if (!barBase) return;
+    barBase->runAction(
+        Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())), CallFuncN::create([this](Node* n) {
+                              Ref<Node> keep(n);
+                              n->removeAllChildren(true);
+                              n->removeFromParent(true);
+                              barBase = nullptr;
+                              barFill = nullptr;
+                          })}));
+}
+
+// -- combing ---------------------------------------------------------------------
+
+void HairCombScene::combStroke(Vec2 point) {
+    moveInBound(comb, point);
+    if (!tousledHair->boundingBox().containsPoint(point)) return;
+
+    const int smooth = smoothHair->getOpacity();
+    if (smooth < 255) {
+        int s = smooth + kOpacityStep;
+        float bar = static_cast<float>(s) / 255.0f * 0.5f;
+        if (s > 255) {
+            bar = 0.5f;
+            s = 255;
+        }
+        smoothHair->setOpacity(static_cast<uint8_t>(s));
+        if (barFill) barFill->setScaleY(bar);
+        return;
+    }
+
+    const int t = tousledHair->getOpacity();
+    if (t == 0) {
+        finishCombing();
+        return;
+    }
+    float bar = 0.5f + static_cast<float>(257 - t) / 255.0f * 0.5f;
+    int next = t - kOpacityStep;
+    if (next <= 0) {
+        next = 0;
+        bar = 1.0f;
+    }
+    tousledHair->setOpacity(static_cast<uint8_t>(next));
+    if (barFill) barFill->setScaleY(bar);
+}
+
+void HairCombScene::finishCombing() {
+    setTouchEnabled(false);
+    nextButton->setVisible(true);
+    removeProgressBar();
+    const Size p = princess->getContentSize();
+    comb->runAction(MoveTo::create(0.75f, Vec2(3.0f * p.width, 1.2f * p.height)));
+}
+
+// -- touches -------------------------------------------------------------------------
+
+void HairCombScene::onTouchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    const Vec2 p = princess->convertTouchToNodeSpace(touches.front());
+    if (hintArrow && hintArrow->isVisible()) {
+        hintArrow->stopAllActions();
+        hintArrow->setVisible(false);
+    }
+    if (comb && comb->boundingBox().containsPoint(p)) held = true;
+    if (!combingReported) {
+        combingReported = true;
+        GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Combing Clicks");
+    }
+}
+
+void HairCombScene::onTouchesMoved(const TouchSet& touches) {
+    if (touches.empty() || !held || !comb) return;
+    combStroke(princess->convertTouchToNodeSpace(touches.front()));
+}
+
+void HairCombScene::onTouchesEnded(const TouchSet&) { held = false; }
+
+void HairCombScene::onTouchesCancelled(const TouchSet&) { held = false; }
+
+// -- navigation ------------------------------------------------------------------------
+
+void HairCombScene::nextBtnPressed() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Combing Next Button Clicks");
+    SceneTable::fadeTo(HairCuttingScene::scene());
+    SoundManager::sharedSoundManager()->playSceneTransitionSound();
+}
+
+void HairCombScene::prevBtnPressed() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Combing Back Button Clicks");
+    SceneTable::fadeTo(HairDryingScene::scene());
+    SoundManager::sharedSoundManager()->playSceneTransitionSound();
+}

@@ -1,0 +1,172 @@
+#include "salon/HairCuttingScene.h"
+#include "bridges/GoogleAnalyticsX.h"
+#include "core/ActionsManager.h"
+#include "core/GameManager.h"
+#include "core/SceneTable.h"
+#include "core/SoundManager.h"
+#include "salon/HairCombScene.h"
+#include "salon/HairStyleStandInScene.h"
+#include "salon/SalonPrincess.h"
+
+using namespace eng;
+
+namespace {
+// The scissors' fly-in, stopped by the first tap so that they jump to it.
+constexpr int kFlyInTag = 1;
+}  // namespace
+
+Scene* HairCuttingScene::scene() {
+    Scene* s = Scene::create();
+    if (HairCuttingScene* layer = create()) s->addChild(layer);
+    return s;
+}
+
+HairCuttingScene* HairCuttingScene::create() { return createWith<HairCuttingScene>(); }
+
+float HairCuttingScene::W() const { return background ? background->getContentSize().width : backgroundSize.width; }
+float HairCuttingScene::H() const { return background ? background->getContentSize().height : backgroundSize.height; }
+
+bool HairCuttingScene::init() {
+    if (!BaseScene::init()) return false;
+    GoogleAnalyticsX::GA_sendScreenMeasurement("Cutting Screen");
+    scissorsUsed = false;
+    lengthNames[0] = "1";
+    lengthNames[1] = "2";
+    lengthNames[2] = "3";
+    leftLength = topLength = rightLength = lengthNames[0];
+    setTouchEnabled(true);
+    setBackground("HairDryingScene/bg.png");
+    setNavButtons(true);
+    // Cutting is optional: the next button waits, standing still.
+    nextButton->stopAllActions();
+    setContent();
+    return true;
+}
+
+Sprite* HairCuttingScene::addHair(const Region& r) {
+    const Size p = princess->getContentSize();
+    Sprite* piece = SalonPrincess::hair(SalonPrincess::format(r.format, *r.length));
+    piece->setPosition(r.x * p.width, r.y * p.height);
+    princess->addChild(piece, r.z);
+    return piece;
+}
+
+// Sized on the piece as first created; the areas keep that size when the
+// hair gets shorter.
+ColorLayer* HairCuttingScene::addArea(Sprite* piece, float fw, float fh, float x, float y) {
+    const Size s = piece->getContentSize();
+    ColorLayer* area = ColorLayer::create(Color4B(100, 100, 100, 0), fw * s.width, fh * s.height);
+    area->setPosition(x * W(), y * H());
+    background->addChild(area, 10);
+    return area;
+}
+
+void HairCuttingScene::addCharacter() {
+    princess = Sprite::create(SalonPrincess::pictureFile());
+    princess->setPosition(0.5f * W(), 0.5f * princess->getContentSize().height);
+    background->addChild(princess);
+    SalonPrincess::addFace(princess, eyes, lips);
+
+    leftHair = addHair(left());
+    topHair = addHair(top());
+    rightHair = addHair(right());
+    leftArea = addArea(leftHair, 0.6f, 0.6f, 0.25f, 0.15f);
+    topArea = addArea(topHair, 0.65f, 0.4f, 0.35f, 0.45f);
+    rightArea = addArea(rightHair, 0.6f, 0.6f, 0.6f, 0.15f);
+}
+
+void HairCuttingScene::setContent() {
+    addCharacter();
+
+    scissors = Sprite::create("CuttingScene/scissors_animation/scissors_1.png");
+    scissors->setPosition(1.85f * W(), 0.7f * H());
+    background->addChild(scissors);
+    Action* flyIn = EaseBackIn::create(MoveTo::create(1.5f, Vec2(0.5f * W(), 0.55f * H())));
+    flyIn->setTag(kFlyInTag);
+    scissors->runAction(flyIn);
+
+    hintArrow = Sprite::create("Images/CuttingScene/arrow_queu.png");
+    hintArrow->setPosition(0.3f * W(), 0.35f * H());
+    hintArrow->setRotation(60);
+    hintArrow->setOpacity(0);
+    background->addChild(hintArrow, 200);
+    hintArrow->runAction(FadeIn::create(2.0f));
+    hintArrow->runAction(ActionsManager::getRepeatingUpDownAction(
+        hintArrow->getPositionY(), hintArrow->getPositionY() + 20, hintArrow->getPositionX()));
+}
+
+// -- cutting -------------------------------------------------------------------
+
+void HairCuttingScene::decrease(const Region& r) {
+    std::string& length = *r.length;
+    std::string shorter;
+    if (length == lengthNames[0]) shorter = lengthNames[1];
+    else if (length == lengthNames[1]) shorter = lengthNames[2];
+    else return;  // already the shortest
+
+    Sprite*& hair = *r.hair;
+    hair->runAction(Sequence::create({FadeOut::create(2.0f), RemoveSelf::create()}));
+    length = shorter;
+
+    ColorLayer* area = *r.area;
+    const Size a = area->getContentSize();
+    ParticleSystem* clippings = ParticleSystem::create("Particles/particle_hair_cutting.plist");
+    clippings->setPosition(0.5f * a.width, 0.5f * a.height);
+    clippings->setDuration(1.0f);
+    clippings->setAutoRemoveOnFinish(true);
+    area->addChild(clippings, 6);
+
+    // The shorter piece shows at once while the longer one fades out.
+    hair = addHair(r);
+}
+
+void HairCuttingScene::decreaseLeftLength() { decrease(left()); }
+void HairCuttingScene::decreaseUpLength() { decrease(top()); }
+void HairCuttingScene::decreaseRightLength() { decrease(right()); }
+
+void HairCuttingScene::startScissorAnimation() {
+    Animation* snip = Animation::createWithFiles(
+        {"CuttingScene/scissors_animation/scissors_2.png", "CuttingScene/scissors_animation/scissors_1.png",
+         "CuttingScene/scissors_animation/scissors_2.png"},
+        0.1f);
+    snip->setRestoreOriginalFrame(true);
+    snip->setLoops(2);
+    scissors->runAction(Animate::create(snip));
+}
+
+// -- touches -----------------------------------------------------------------------
+
+void HairCuttingScene::onTouchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    const Vec2 p = background->convertTouchToNodeSpace(touches.front());
+    if (hintArrow && hintArrow->isVisible()) {
+        hintArrow->stopAllActions();
+        hintArrow->setVisible(false);
+    }
+    // First match only: where the top overlaps a side, the top is cut.
+    if (topArea->boundingBox().containsPoint(p)) decreaseUpLength();
+    else if (leftArea->boundingBox().containsPoint(p)) decreaseLeftLength();
+    else if (rightArea->boundingBox().containsPoint(p)) decreaseRightLength();
+
+    scissors->stopActionByTag(kFlyInTag);
+    scissors->setPosition(p.x + GameManager::getWidthAdjustedPoint(50), p.y);
+    startScissorAnimation();
+    if (!scissorsUsed) {
+        scissorsUsed = true;
+        GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Clicks");
+    }
+}
+
+// -- navigation ------------------------------------------------------------------------
+
+void HairCuttingScene::nextBtnPressed() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Next Button Clicked");
+    SceneTable::fadeTo(HairStyleStandInScene::scene());
+    SoundManager::sharedSoundManager()->playSceneTransitionSound();
+}
+
+void HairCuttingScene::prevBtnPressed() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Back Button Clicked");
+    SceneTable::fadeTo(HairCombScene::scene());
+    SoundManager::sharedSoundManager()->playSceneTransitionSound();
+}

@@ -1,0 +1,69 @@
+#include "salon/SalonPrincess.h"
+#include <cstdio>
+#include "core/GameManager.h"
+
+using namespace eng;
+
+int SalonPrincess::number() {
+    const int n = GameManager::sharedGameManager()->selectedCharacter;
+    return n < 1 || n > 3 ? 1 : n;
+}
+
+std::string SalonPrincess::format(const char* pattern, const std::string& value) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, value.c_str());
+    return buf;
+}
+
+std::string SalonPrincess::pictureFile() {
+    return format("HairDryingScene/character_%s/princess.png", std::to_string(number()));
+}
+
+std::string SalonPrincess::eyesFile(bool open) {
+    return format(open ? "HairWashingScene/character_%s/open.png" : "HairWashingScene/character_%s/close.png",
+                  std::to_string(number()));
+}
+
+// Each princess's washing hair colour divided by the neutral shade the shared
+// hair is drawn in, so that the tinted hair matches what she wore in washing.
+Color3B SalonPrincess::hairTint() {
+    switch (number()) {
+    case 2: return Color3B(67, 42, 28);     // dark brown curls
+    case 3: return Color3B(223, 95, 51);    // auburn waves
+    default: return Color3B(255, 220, 89);  // blonde
+    }
+}
+
+void SalonPrincess::addFace(Sprite* princess, Sprite*& eyes, Sprite*& lips) {
+    const Size p = princess->getContentSize();
+    eyes = Sprite::create(eyesFile(true));
+    eyes->setPosition(0.5f * p.width, 0.674f * p.height);
+    princess->addChild(eyes, 4);
+    lips = Sprite::create("HairWashingScene/Lips/smile.png");
+    lips->setPosition(0.505f * p.width, 0.423f * p.height);
+    princess->addChild(lips);
+}
+
+void SalonPrincess::setFace(Sprite* eyes, Sprite* lips, Face face) {
+    if (!eyes || !lips) return;
+    switch (face) {
+    case Face::Happy:
+        lips->setTextureFromFile("HairWashingScene/Lips/smile.png");
+        eyes->setTextureFromFile(eyesFile(true));
+        break;
+    case Face::Rubbing:
+        lips->setTextureFromFile("HairWashingScene/Lips/tilt.png");
+        eyes->setTextureFromFile(eyesFile(false));
+        break;
+    case Face::UnderDryer:
+        lips->setTextureFromFile("HairWashingScene/Lips/surprised.png");
+        eyes->setTextureFromFile(eyesFile(false));
+        break;
+    }
+}
+
+Sprite* SalonPrincess::hair(const std::string& file) {
+    Sprite* s = Sprite::create(file);
+    s->setColor(hairTint());
+    return s;
+}
