@@ -33,6 +33,10 @@ bool GridLayer::init() {
     }
     board->setPosition(win.width / 2, win.height / 2);
     addChild(board);
+    // Asked after the board's own menus and scroll view (they register
+    // later or ahead of menus), before what lies under the picker.
+    setTargetedTouch(TouchDispatcher::kMenuPriority, true);
+    setTouchEnabled(true);
     boardSize = board->getContentSize();
     const float bw = boardSize.width, bh = boardSize.height;
 
@@ -60,6 +64,10 @@ void GridLayer::onEnter() {
     // Start just above the window and drop in with a wobble.
     setPosition(getPositionX(), getContentSize().height);
     runAction(EaseElasticOut::create(MoveTo::create(0.5f, Vec2(getPositionX(), 0))));
+}
+
+bool GridLayer::onTouchBegan(Touch* t) {
+    return board && board->boundingBox().containsPoint(convertTouchToNodeSpace(t));
 }
 
 void GridLayer::fillList() {

@@ -15,12 +15,17 @@ public:
     bool init() override;
 
     void onEnter() override;
+    // The board takes the touches that land on it, so that nothing drawn
+    // under it (a scene's next or back button) reacts to a tap on its edge.
+    bool onTouchBegan(eng::Touch* t) override;
     // Detach: the parent removes the layer, with clean-up.
     void removeFromParent(bool cleanup = true) override;
 
     void menuItemCallback(eng::Object* sender);
     // The close button's callback; owners also dismiss the picker with it.
     void removeFromParentWithAnimation(eng::Object* sender);
+    // Closed (by a pick, its close button or its owner) and on its way out.
+    bool isClosing() const { return closing_; }
 
     eng::Sprite* board = nullptr;  // child of the layer
     eng::Size boardSize;
