@@ -1,0 +1,171 @@
+#include "salon/EndGameScene.h"
+#include "ads/VeltoAdServiceX.h"
+#include "bridges/GoogleAnalyticsX.h"
+#include "bridges/RateX.h"
+#include "core/ActionsManager.h"
+#include "core/GameManager.h"
+#include "core/Player.h"
+#include "core/SceneTable.h"
+#include "core/SoundManager.h"
+#include "menus/MainMenuScene.h"
+#include "salon/CharacterSelectionScene.h"
+#include "salon/PrincessLook.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kFrameScaleHidden = 2.0f;
+constexpr float kFirstFlashDelay = 1.0f, kAdDelay = 1.5f;
+constexpr float kFlashTime = 1.0f, kZoomTime = 0.3f;
+}  // namespace
+
+Scene* EndGameScene::scene() {
+    Scene* s = Scene::create();
+    if (EndGameScene* layer = create()) s->addChild(layer);
+    return s;
+}
+
+EndGameScene* EndGameScene::create() { return createWith<EndGameScene>(); }
+
+float EndGameScene::W() const { return background ? background->getContentSize().width : backgroundSize.width; }
+float EndGameScene::H() const { return background ? background->getContentSize().height : backgroundSize.height; }
+
+bool EndGameScene::init() {
+    if (!BaseScene::init()) return false;
+    GoogleAnalyticsX::GA_sendScreenMeasurement("End Screen");
+    setBackground("HairDryingScene/bg.png");
+    backgroundSize = background->getContentSize();
+    addCharacter();
+    setFrame();
+    addButtons();
+    setWhiteLayer();
+
+    // The first flash: a move to where the frame already is, as a 1 s pause.
+    frame->runAction(Sequence::create({MoveTo::create(kFirstFlashDelay, frame->getPosition()),
+                                       CallFunc::create([this] { onGirlGroomActionEnded(); })}));
+    // The ad: a fade to the opacity the layer already has, as a 1.5 s pause.
+    Action* adTimer =
+        Sequence::create({FadeTo::create(kAdDelay, 255), CallFunc::create([this] { AdsDelayCallback(); })});
+    adTimer->setTag(kAdTimerTag);
+    runAction(adTimer);
+    return true;
+}
+
+void EndGameScene::addCharacter() {
+    PrincessLook::Figure f = PrincessLook::addPrincess(background);
+    princess = f.princess;
+    eyes = f.eyes;
+    lips = f.lips;
+    Player* look = GameManager::sharedGameManager()->player;
+    hair = PrincessLook::addHair(princess, look->hairStyle, look->hairColor);
+    crown = PrincessLook::addCrown(princess, look->crown);
+    necklace = PrincessLook::addNecklace(princess, look->necklace);
+}
+
+void EndGameScene::setFrame() {
+    frame = Sprite::create("Images/EndScene/snapshoot_frame.png");
+    frame->setPosition(0.5f * W(), 0.5f * H());
+    frame->setScale(kFrameScaleHidden);
+    frame->setVisible(false);
+    background->addChild(frame, 25);
+}
+
+void EndGameScene::addButtons() {
+    // In the frame's space: hidden with the frame, the three take no touch
+    // until the frame is shown.
+    mainButton = ImageItem::create("EndScene/menu_icon_main.png", "EndScene/menu_icon_main.png",
+                                   bind(this, &EndGameScene::mainButtonCallback));
+    mainButton->setPosition(0.5f * W(), 0.8f * H());
+    mainButton->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 0.9f, 1.0f));
+
+    photoButton = ImageItem::create("EndScene/menu_icon_gallery.png", "EndScene/menu_icon_gallery.png",
+                                    bind(this, &EndGameScene::takeSnapshootCallback));
+    photoButton->setPosition(0.22f * W(), 0.66f * H());
+    photoButton->runAction(ActionsManager::getRepeatingRotateAction(0.3f, -15));
+
+    Sprite* feedbackPicture = Sprite::create("EndScene/button_feedback.png");
+    feedbackButton =
+        SpriteItem::create(feedbackPicture, feedbackPicture, bind(this, &EndGameScene::onFeedbackButtonClicked));
+    feedbackButton->setPosition(0.8f * W(), 0.53f * H());
+    feedbackButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+    feedbackButton->runAction(ActionsManager::getRepeatingRotateAction(1, 10));
+
+    Menu* frameMenu = Menu::create({mainButton, photoButton, feedbackButton});
+    frameMenu->setPosition(0, 0);
+    frame->addChild(frameMenu, 4);
+
+    nextCharacterButton = ImageItem::create("EndScene/next-character.png", "EndScene/next-character.png",
+                                            bind(this, &EndGameScene::nextCharaBtnPressed));
+    nextCharacterButton->setPosition(0.75f * W(), 0.18f * H());
+    nextCharacterButton->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 1.1f, 1.2f));
+    Menu* nextMenu = Menu::create({nextCharacterButton});
+    nextMenu->setPosition(0, 0);
+    background->addChild(nextMenu, 100);
+}
+
+void EndGameScene::setWhiteLayer() {
+    whiteLayer = ColorLayer::create(Color4B(255, 255, 255, 255), W(), H());
+    whiteLayer->setPosition(0, 0);
+    whiteLayer->setOpacity(0);
+    background->addChild(whiteLayer, 30);
+}
+
+void EndGameScene::onGirlGroomActionEnded() { startSnapshootAction(); }
+
+void EndGameScene::startSnapshootAction() {
+    SoundManager::sharedSoundManager()->playCameraShutterSound();
+    // The flash: full white fading to nothing.
+    whiteLayer->stopAllActions();
+    whiteLayer->setOpacity(255);
+    whiteLayer->runAction(
+        Sequence::create({FadeTo::create(kFlashTime, 0), CallFunc::create([this] { whiteLayerCallback(); })}));
+}
+
+void EndGameScene::whiteLayerCallback() {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Camera Button", "Camera Clicks");
+    ParticleSystem* stars = ParticleSystem::create("Particles/ColoredStars.plist");
+    stars->setPosition(0.5f * W(), 0.5f * H());
+    stars->setDuration(1.5f);
+    stars->setLife(1.1f);
+    stars->setAutoRemoveOnFinish(true);
+    addChild(stars, 3);
+
+    Action* zoom = ScaleTo::create(kZoomTime, 1.0f);
+    zoom->setTag(kFrameZoomTag);
+    frame->runAction(zoom);
+    frame->setVisible(true);
+}
+
+void EndGameScene::takeSnapshootCallback(Object*) {
+    // A zoom still running would otherwise carry on under the next flash.
+    frame->stopActionByTag(kFrameZoomTag);
+    frame->setVisible(false);
+    frame->setScale(kFrameScaleHidden);
+    startSnapshootAction();
+}
+
+void EndGameScene::AdsDelayCallback() { VeltoAdServiceX::sharedVeltoAdServiceX()->NAS_ShowInterstitial("game_end"); }
+
+void EndGameScene::cancelAdRequest() { stopActionByTag(kAdTimerTag); }
+
+void EndGameScene::onExitTransitionDidStart() {
+    cancelAdRequest();
+    BaseScene::onExitTransitionDidStart();
+}
+
+void EndGameScene::mainButtonCallback(Object*) {
+    SceneTable::slideFromLeft(MainMenuScene::scene());
+    SoundManager::sharedSoundManager()->playButtonClick();
+}
+
+void EndGameScene::onFeedbackButtonClicked(Object*) {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Feedback Button", "Feedback Clicks");
+    SoundManager::sharedSoundManager()->playButtonClick();
+    RateX::rateApp("");
+}
+
+void EndGameScene::nextCharaBtnPressed(Object*) {
+    GoogleAnalyticsX::GA_sendEvent("Gameplay", "Next Character Button", "Next Character Clicks");
+    SceneTable::fadeTo(CharacterSelectionScene::scene());
+    SoundManager::sharedSoundManager()->playButtonClick();
+}

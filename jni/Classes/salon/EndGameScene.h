@@ -1,0 +1,53 @@
+// The last salon scene: the finished look, a camera flash, stars, and the
+// picture frame zooming in around her with its main-menu, photo and
+// feedback buttons; a pulsing button leads on to the next princess. An
+// interstitial is asked for 1.5 s into the visit.
+#pragma once
+#include "core/BaseScene.h"
+
+class EndGameScene : public BaseScene {
+public:
+    // Action tags on the scene layer and the frame.
+    static constexpr int kAdTimerTag = 0x6e64;  // the "game_end" request
+    static constexpr int kFrameZoomTag = 0x7a6d;
+
+    static eng::Scene* scene();
+    static EndGameScene* create();
+    bool init() override;
+    // Leaving takes the pending ad request with it: an interstitial must
+    // never appear over the scene that comes next.
+    void onExitTransitionDidStart() override;
+
+    void addCharacter();
+    void setFrame();
+    void addButtons();
+    void setWhiteLayer();
+
+    void mainButtonCallback(eng::Object* sender = nullptr);
+    void takeSnapshootCallback(eng::Object* sender = nullptr);
+    void onFeedbackButtonClicked(eng::Object* sender = nullptr);
+    void nextCharaBtnPressed(eng::Object* sender = nullptr);
+
+    void startSnapshootAction();
+    void whiteLayerCallback();
+    void onGirlGroomActionEnded();
+    void AdsDelayCallback();
+
+    eng::Sprite* princess = nullptr;
+    eng::Sprite* eyes = nullptr;
+    eng::Sprite* lips = nullptr;
+    eng::Sprite* hair = nullptr;
+    eng::Sprite* crown = nullptr;     // none without a crown in the look
+    eng::Sprite* necklace = nullptr;  // none without a necklace
+    eng::Sprite* frame = nullptr;
+    eng::ColorLayer* whiteLayer = nullptr;
+    eng::MenuItem* mainButton = nullptr;
+    eng::MenuItem* photoButton = nullptr;
+    eng::MenuItem* feedbackButton = nullptr;
+    eng::MenuItem* nextCharacterButton = nullptr;
+
+private:
+    void cancelAdRequest();
+    float W() const;
+    float H() const;
+};
