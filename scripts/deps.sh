@@ -9,7 +9,7 @@ PKGS=(
   libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless default-jdk-headless
-  fonts-dejavu-core python3 clang-format
+  fonts-dejavu-core fonts-liberation2 python3 clang-format
 )
 missing=()
 for p in "${PKGS[@]}"; do

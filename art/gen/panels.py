@@ -157,18 +157,38 @@ def privacy_button():
     return d.render(out)
 
 
+# The gate's keypad tray sits on the card's bottom rim (the game puts its
+# lower edge on the card's lower edge), so the rim is thin and the tray
+# leaves 14 px clear below itself: the lowest keys reach 23 px above the
+# card's edge, the tray's drawn edge ends at 14 and the rim at 10.
+GATE_RIM = 10
+
+
+def thin_card(d, w, h, color, fill, r=18):
+    """A card with a thin rim: the game lays text and buttons close to its
+    edges, so the light inside starts GATE_RIM px in."""
+    out = soft_shadow(d, rect(2, 2, w - 4, h - 4, r, fill="#000"), dy=3, sd=2, op=0.25)
+    out += rect(2, 2, w - 4, h - 6, r, fill=d.lin([(0, lighten(color, 0.2)), (1, darken(color, 0.1))], 0, 0, 0, 1),
+                stroke=outline_of(color), stroke_width=4)
+    rim = GATE_RIM
+    out += rect(rim, rim, w - 2 * rim, h - 2 * rim - 2, r * 0.6, fill=fill, stroke=darken(color, 0.15),
+                stroke_width=2)
+    return out
+
+
 def gate_background():
     w, h = 560, 780
     d = Doc(w, h)
-    out = ui.board(d, 6, 6, w - 12, h - 12, SKY, "#f3fbff", r=48, sw=10)
+    out = thin_card(d, w, h, SKY, "#f3fbff")
     out += text(w * 0.62, 92, "Grown-ups only", 34, fill="#2f6f9c")
     out += text(w * 0.62, 128, "Please solve this to go on:", 20, fill="#4f7fa8")
     return d.render(out)
 
 
 def keypad_base():
-    d = Doc(470, 420)
-    out = rect(6, 6, 458, 408, 34, fill="#dff3ff", stroke=SKY, stroke_width=6)
+    w, h = 470, 420
+    d = Doc(w, h)
+    out = rect(6, 6, w - 12, h - 20, 30, fill="#dff3ff", stroke=SKY, stroke_width=6)
     return d.render(out)
 
 
@@ -178,10 +198,28 @@ def edit_box():
                     rect(14, 12, 152, 16, 8, fill="#eef8ff"))
 
 
+# The notice's card: the header covers the top 140 px, the scrolling text
+# starts 24 px from the left edge and its view ends 332 px from the top; the
+# link and the accept button sit in the bottom 104 px, on a light footer
+# (the blue link reads on it) that meets the thin rim.
 def ppx_background():
     w, h = 560, 820
     d = Doc(w, h)
-    return d.render(ui.board(d, 6, 6, w - 12, h - 12, LILAC, "#ffffff", r=40, sw=10))
+    out = thin_card(d, w, h, LILAC, "#ffffff")
+    rim = GATE_RIM
+    footer = 716
+    out += path(f"M{rim + 1},{footer} H{w - rim - 1} V{h - rim - 14} Q{w - rim - 1},{h - rim - 3} {w - rim - 12},"
+                f"{h - rim - 3} H{rim + 12} Q{rim + 1},{h - rim - 3} {rim + 1},{h - rim - 14} Z", fill="#f1eaff")
+    out += rect(rim + 1, footer - 1, w - 2 * rim - 2, 3, 0, fill=lighten(LILAC, 0.3))
+    # What the notice is about, above the text.
+    out += path("M68,186 L96,196 C96,226 86,244 68,254 C50,244 40,226 40,196 Z", fill=lighten(LILAC, 0.55),
+                stroke=outline_of(LILAC), stroke_width=4, stroke_linejoin="round")
+    out += path("M56,220 L65,230 L82,208", fill="none", stroke=outline_of(LILAC), stroke_width=5,
+                stroke_linecap="round", stroke_linejoin="round")
+    out += text(w * 0.56, 212, "A note for parents", 32, fill="#5b3fa8")
+    out += text(w * 0.56, 250, "Please read it, then tap \u201cI agree\u201d.", 19, fill="#7d63c4")
+    out += rect(40, 296, w - 80, 3, 1.5, fill=lighten(LILAC, 0.45))
+    return d.render(out)
 
 
 def ppx_header():

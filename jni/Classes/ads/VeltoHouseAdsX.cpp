@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 #include "ads/VeltoHouseAdsBGX.h"
+#include "gate/GrownUpGuard.h"
 
 namespace {
 
@@ -169,10 +170,14 @@ void VeltoHouseAdsX::NHA_hideHouseInterstitialAd() {
 void VeltoHouseAdsX::NHA_BannerClicked(eng::Object*) { NHA_GotoStore(); }
 
 void VeltoHouseAdsX::NHA_InterstitialClicked(eng::Object*) {
-    NHA_GotoStore();
-    NHA_hideHouseInterstitialAd();
+    // Behind the gate the interstitial stays up until the store opens: a
+    // cancelled gate leaves it as it was.
+    GrownUpGuard::run([this] {
+        eng::Java::openURL(storeSearchLink());
+        NHA_hideHouseInterstitialAd();
+    });
 }
 
 void VeltoHouseAdsX::NHA_CrossClicked(eng::Object*) { NHA_hideHouseInterstitialAd(); }
 
-void VeltoHouseAdsX::NHA_GotoStore() { eng::Java::openURL(storeSearchLink()); }
+void VeltoHouseAdsX::NHA_GotoStore() { GrownUpGuard::openURL(storeSearchLink()); }

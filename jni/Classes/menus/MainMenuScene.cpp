@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
+#include "gate/GrownUpGuard.h"
 #include "menus/DailyBonus.h"
 #include "menus/DailyBonusBoard.h"
 #include "menus/DailyBonusMessage.h"
@@ -124,7 +125,7 @@ void MainMenuScene::moreFunButtonCallBack(Object*) {
     GoogleAnalyticsX::GA_sendEvent("UI Navigation", "Button Clicked", "More Fun Clicks");
     SoundManager::sharedSoundManager()->playButtonClick();
     VeltoAdServiceX* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
-    if (ads->NAS_checkNetworkAvailability()) ads->NAS_CB_ShowMoreApps();
+    if (ads->NAS_checkNetworkAvailability()) GrownUpGuard::run([ads] { ads->NAS_CB_ShowMoreApps(); });
     else messageBox("Try More Apps Later", "Network not Reacheable!");
 }
 
@@ -148,7 +149,7 @@ void MainMenuScene::onDailyBonusButtonButtonCallBack(Object*) {
 void MainMenuScene::ppxBtnCalled(Object*) {
     GoogleAnalyticsX::GA_sendEvent("UI Navigation", "Button Clicked", "Privacy Policy Clicks");
     const bool makersBrand = GameManager::sharedGameManager()->publisherBrand == 1;
-    Java::openURL(makersBrand ? config::PRIVACY_POLICY_URL : config::PRIVACY_POLICY_URL_SECOND_BRAND);
+    GrownUpGuard::openURL(makersBrand ? config::PRIVACY_POLICY_URL : config::PRIVACY_POLICY_URL_SECOND_BRAND);
 }
 
 void MainMenuScene::enableTouches(Object*) {

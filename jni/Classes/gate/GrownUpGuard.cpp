@@ -1,0 +1,109 @@
+#include "gate/GrownUpGuard.h"
+
+#include <string_view>
+#include "GameConfig.h"
+#include "gate/VeltoParentalGateX.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr std::string_view kSetting = config::PARENTAL_GATE;
+static_assert(kSetting == "on" || kSetting == "off", "PARENTAL_GATE in config/game.settings must be on or off");
+
+bool& settingOn() {
+    static bool on = kSetting == "on";
+    return on;
+}
+
+GrownUpGuard* s_current = nullptr;
+
+// The gate slides out for 1.5 s from its closed callback and then detaches;
+// the dimming layer, its parent, goes a little after it.
+constexpr float kGateExitSeconds = 1.6f;
+constexpr float kFadeSeconds = 0.3f;
+
+}  // namespace
+
+bool GrownUpGuard::isOn() { return settingOn(); }
+void GrownUpGuard::setOn(bool on) { settingOn() = on; }
+GrownUpGuard* GrownUpGuard::current() { return s_current; }
+
+void GrownUpGuard::run(std::function<void()> action) {
+    if (!action) return;
+    if (!isOn()) {
+        action();
+        return;
+    }
+    ask(std::move(action));
+}
+
+void GrownUpGuard::openURL(const std::string& url) {
+    run([url] { Java::openURL(url); });
+}
+
+GrownUpGuard* GrownUpGuard::ask(std::function<void()> action, std::function<void()> closed) {
+    if (s_current) {
+        log("parental gate: one is open already; the new request is dropped");
+        return nullptr;
+    }
+    Scene* running = Director::instance()->getRunningScene();
+    // During a scene change the scene shown now is about to go.
+    if (!running || dynamic_cast<TransitionScene*>(running)) {
+        log("parental gate: no scene to show it in; nothing is opened");
+        return nullptr;
+    }
+    const Size win = Director::instance()->getWinSize();
+    auto* guard = new GrownUpGuard();
+    if (!guard->ColorLayer::init(Color4B(0, 0, 0, 0), win.width, win.height)) {
+        delete guard;
+        return nullptr;
+    }
+    guard->autorelease();
+    guard->action_ = std::move(action);
+    guard->closed_ = std::move(closed);
+    guard->gate = VeltoParentalGateX::create(guard, handler(&GrownUpGuard::onVerified),
+                                             handler(&GrownUpGuard::onClosed));
+    if (!guard->gate) return nullptr;
+    guard->setTargetedTouch(kTouchPriority, true);
+    guard->setTouchEnabled(true);
+    guard->setKeypadEnabled(true);
+    guard->addChild(guard->gate);
+    running->addChild(guard, kZOrder);
+    guard->runAction(FadeTo::create(kFadeSeconds, kDimOpacity));
+    s_current = guard;
+    return guard;
+}
+
+void GrownUpGuard::onVerified(Object*) {
+    // Moved out first: the action may open another gate or leave the scene.
+    std::function<void()> action = std::move(action_);
+    action_ = nullptr;
+    if (action) action();
+}
+
+void GrownUpGuard::onClosed(Object*) {
+    if (finished_) return;
+    finished_ = true;
+    if (s_current == this) s_current = nullptr;
+    // The game takes touches again while the card slides away.
+    setTouchEnabled(false);
+    setKeypadEnabled(false);
+    stopAllActions();
+    runAction(Sequence::create({FadeTo::create(kFadeSeconds, 0), DelayTime::create(kGateExitSeconds - kFadeSeconds),
+                                RemoveSelf::create(true)}));
+    std::function<void()> closed = std::move(closed_);
+    closed_ = nullptr;
+    if (closed) closed();
+}
+
+void GrownUpGuard::keyBackClicked() {
+    if (gate && !gate->isClosing()) gate->removeFromParentWithAnimation(nullptr);
+}
+
+void GrownUpGuard::onExit() {
+    // Gone with its scene before the gate was answered: the next request
+    // must be able to open a new one.
+    if (s_current == this) s_current = nullptr;
+    ColorLayer::onExit();
+}
