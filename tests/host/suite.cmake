@@ -24,5 +24,8 @@ if(TARGET salon_host)
   set_tests_properties(host.device_script PROPERTIES
     PASS_REGULAR_EXPRESSION "script:0: /dev/zero is not a regular file"
     FAIL_REGULAR_EXPRESSION "wrong exit code")
-  set_tests_properties(host.demo_script host.bad_script host.bad_option host.device_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
+  add_test(NAME host.parental_gate_script
+    COMMAND sh -c "dir=$(mktemp -d) && \"$0\" --headless --size 768x1024 --writable-dir \"$dir/w\" --call salon_show_parental_gate --script \"$1\"; rc=$?; rm -rf \"$dir\"; exit $rc"
+            $<TARGET_FILE:salon_host> ${CMAKE_CURRENT_LIST_DIR}/parental_gate.script)
+  set_tests_properties(host.demo_script host.bad_script host.bad_option host.device_script host.parental_gate_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
 endif()

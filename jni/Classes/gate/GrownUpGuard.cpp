@@ -62,8 +62,8 @@ GrownUpGuard* GrownUpGuard::ask(std::function<void()> action, std::function<void
     guard->autorelease();
     guard->action_ = std::move(action);
     guard->closed_ = std::move(closed);
-    guard->gate = VeltoParentalGateX::create(guard, handler(&GrownUpGuard::onVerified),
-                                             handler(&GrownUpGuard::onClosed));
+    guard->gate =
+        VeltoParentalGateX::create(guard, handler(&GrownUpGuard::onVerified), handler(&GrownUpGuard::onClosed));
     if (!guard->gate) return nullptr;
     guard->setTargetedTouch(kTouchPriority, true);
     guard->setTouchEnabled(true);

@@ -1,12 +1,21 @@
 // Testers open both grown-up panels from the desktop host, whatever the
 // build's gate setting: "--call salon_show_parental_gate" or
 // "--call salon_show_privacy_policy" (desktop/README.md).
+#include <memory>
 #include "eng/Engine.h"
 #include "gate/GrownUpGuard.h"
 #include "gate/VeltoPrivacyPolicyX.h"
 
 extern "C" __attribute__((visibility("default"))) void salon_show_parental_gate() {
-    GrownUpGuard::ask([] { eng::log("parental gate: verified"); }, [] { eng::log("parental gate: closed"); });
+    auto verified = std::make_shared<bool>(false);
+    GrownUpGuard::ask(
+        [verified] {
+            *verified = true;
+            eng::log("parental gate: verified");
+        },
+        [verified] {
+            eng::log(*verified ? "parental gate: closed, verified" : "parental gate: closed, not verified");
+        });
 }
 
 extern "C" __attribute__((visibility("default"))) void salon_show_privacy_policy() {

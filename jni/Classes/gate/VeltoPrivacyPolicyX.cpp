@@ -25,8 +25,9 @@ std::string VeltoPrivacyPolicyX::withoutScheme(const std::string& url) {
 }
 
 std::string VeltoPrivacyPolicyX::noticeText() {
-    return std::string("PRIVACY POLICY:\nAs a designer of kids games, we understand how important privacy is in this "
-                       "modern, digital world. You can read our privacy policy here: ") +
+    return std::string(
+               "PRIVACY POLICY:\nAs a designer of kids games, we understand how important privacy is in this "
+               "modern, digital world. You can read our privacy policy here: ") +
            withoutScheme(config::PRIVACY_POLICY_URL) + ".\n\n" +
            "ADVERTISEMENT:\nThis app contains advertisements which may take you outside of our app.\n\nNEED "
            "HELP?\nContact us with any questions or comments: " +
