@@ -6,6 +6,11 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
+if(ANDROID)
+  include(${CMAKE_CURRENT_LIST_DIR}/Android.cmake)
+  return()
+endif()
+
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
