@@ -5,7 +5,7 @@
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
 #include "salon/HairCombScene.h"
-#include "salon/HairStyleStandInScene.h"
+#include "salon/HairStyleScene.h"
 #include "salon/SalonPrincess.h"
 
 using namespace eng;
@@ -161,7 +161,7 @@ void HairCuttingScene::onTouchesBegan(const TouchSet& touches) {
 
 void HairCuttingScene::nextBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Next Button Clicked");
-    SceneTable::fadeTo(HairStyleStandInScene::scene());
+    SceneTable::fadeTo(HairStyleScene::scene());
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 

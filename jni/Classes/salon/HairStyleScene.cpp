@@ -9,14 +9,7 @@
 #include "core/SoundManager.h"
 #include "salon/DecorationScene.h"
 #include "salon/PrincessLook.h"
-#if __has_include("salon/HairCuttingScene.h")
 #include "salon/HairCuttingScene.h"
-#define SALON_BACK_SCENE HairCuttingScene
-#else
-// Until cutting is in the build, back leads to the last salon scene there is.
-#include "salon/HairDryingScene.h"
-#define SALON_BACK_SCENE HairDryingScene
-#endif
 
 using namespace eng;
 
@@ -171,6 +164,6 @@ void HairStyleScene::nextBtnPressed() {
 
 void HairStyleScene::prevBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "HairStyle Back Clicked");
-    SceneTable::fadeTo(SALON_BACK_SCENE::scene());
+    SceneTable::fadeTo(HairCuttingScene::scene());
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
