@@ -6,6 +6,7 @@
 #include "core/AppDelegate.h"
 #include "menus/DailyBonus.h"
 #include "salon/DecorationScene.h"
+#include "salon/HairCuttingScene.h"
 #include "salon/HairStyleScene.h"
 
 using namespace eng;
@@ -260,7 +261,7 @@ TEST_F(HairStyle, TheBackKeyClosesAnOpenPickerFirst) {
     EXPECT_EQ(effectCount("Sounds/shimmer2.wav"), 1u);
     seconds(0.6f);
     EXPECT_NE(runningLayer(), scene);
-    EXPECT_EQ(dynamic_cast<HairStyleScene*>(runningLayer()), nullptr);
+    EXPECT_NE(dynamic_cast<HairCuttingScene*>(runningLayer()), nullptr);
 }
 
 TEST_F(HairStyle, NextFadesToDecorationWithTheLook) {

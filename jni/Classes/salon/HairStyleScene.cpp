@@ -8,8 +8,8 @@
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
 #include "salon/DecorationScene.h"
-#include "salon/PrincessLook.h"
 #include "salon/HairCuttingScene.h"
+#include "salon/PrincessLook.h"
 
 using namespace eng;
 
