@@ -251,12 +251,7 @@ void HttpClient::dispatchResponses() {
         auto it = s.inFlight.find(r.id);
         if (it == s.inFlight.end()) continue;
         Ref<HttpRequest> req = it->second;  // keeps it (and its target) through the handler
-        Ref<HttpResponse> resp;
-        {
-            auto* raw = new HttpResponse();
-            resp = raw;
-            raw->release();
-        }
+        Ref<HttpResponse> resp = Ref<HttpResponse>::adopt(new HttpResponse());
         resp->request_ = req;
         resp->succeed_ = r.ok;
         resp->code_ = r.code;

@@ -1,4 +1,4 @@
-// The HTTP client: GET requests transferred on a worker thread (libcurl),
+// The HTTP client: GET requests transferred on its worker threads (libcurl),
 // responses handed to their handlers on the main thread from the main loop
 // (a director frame hook). Only http and https, also on redirects; at most
 // kMaxRedirects redirects; bodies capped at kMaxBodyBytes while they arrive.

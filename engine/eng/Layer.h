@@ -13,6 +13,23 @@ public:
     bool init() override;
 };
 
+// The usual scene(): a new scene holding one layer made by T::create(), and
+// `prepare` run on the layer before it is added. The scene is empty when the
+// layer cannot be made.
+template <class T, class Prepare>
+Scene* sceneWith(Prepare&& prepare) {
+    Scene* s = Scene::create();
+    if (T* layer = T::create()) {
+        prepare(layer);
+        s->addChild(layer);
+    }
+    return s;
+}
+template <class T>
+Scene* sceneWith() {
+    return sceneWith<T>([](T*) {});
+}
+
 // A window-sized node that can receive touches and device keys. Placed by
 // its lower-left corner (anchor not honoured) unless told otherwise.
 // Registration with the dispatchers happens while the layer is running and

@@ -6,8 +6,9 @@
 namespace eng {
 
 namespace {
-// Objects may be made on the HTTP worker thread (response texts), so the
-// counters are atomic; everything else about an object stays on one thread.
+// The counters are atomic so that an object made off the main thread cannot
+// corrupt them (the HTTP workers make none: they pass plain data back);
+// everything else about an object stays on one thread.
 std::atomic<long> g_live{0};
 std::atomic<unsigned> g_nextId{1};
 }  // namespace

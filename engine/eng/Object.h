@@ -1,5 +1,28 @@
 // Reference-counted objects, the autorelease pool drained at the end of every
 // frame, and Ref<T>, the smart pointer for fields that hold an object.
+//
+// Who owns what (the one rule for the engine and the game):
+// - An object is owned by the references held on it. `new` gives its caller
+//   one; create() and the other factories hand that one to the autorelease
+//   pool, so an object nobody retains is gone at the end of the frame.
+// - A field that keeps an object is a Ref<T>: it owns one reference for as
+//   long as it points at the object, and drops it when it is reset or
+//   destroyed. Hand-written retain()/release() pairs are not used for fields.
+//   A reference a caller already owns (straight from `new`) is handed to a
+//   Ref with Ref<T>::adopt, which takes it over instead of adding one.
+// - A node owns its children (the scene graph retains them); a scene owns its
+//   nodes that way, and the director owns the running scene.
+// - A raw pointer field only borrows: it may point at an object some owner
+//   is known to keep alive for at least as long as the field is used (a
+//   node's parent, an action's target while the action manager holds both, a
+//   callback's target owned by the scene it belongs to, a singleton that
+//   lives as long as the process). Anything else is a Ref.
+// - Receivers the engine calls back without owning them (touch and keypad
+//   receivers, notification observers, scheduled calls) unregister before
+//   they die: a layer in onExit, an observer in its destructor at the latest,
+//   a node's scheduled calls and actions when it is removed with clean-up.
+//   An HTTP request instead retains its handler's target until the handler
+//   has run.
 #pragma once
 #include <cstddef>
 #include <utility>
@@ -58,6 +81,12 @@ public:
         if (p_) p_->retain();
     }
     Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    // Takes over a reference the caller owns (from `new`) without adding one.
+    [[nodiscard]] static Ref adopt(T* p) {
+        Ref r;
+        r.p_ = p;
+        return r;
+    }
     ~Ref() {
         if (p_) p_->release();
     }

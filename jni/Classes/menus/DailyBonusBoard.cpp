@@ -1,6 +1,7 @@
 #include "menus/DailyBonusBoard.h"
 #include "catalogue/BaseItem.h"
 #include "core/GameManager.h"
+#include "core/Overlay.h"
 #include "menus/DailyBonus.h"
 
 using namespace eng;
@@ -13,27 +14,13 @@ const char* const kLastBox = "DailyBonus/StatusBoard/box_last.png";
 DailyBonusBoard* DailyBonusBoard::create() { return createWith<DailyBonusBoard>(); }
 
 DailyBonusBoard* DailyBonusBoard::create(Object* owner, Handler onClose) {
-    DailyBonusBoard* layer = new DailyBonusBoard();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->owner = owner;
-    layer->onClose = onClose;
-    layer->setPosition(0, 0);
-    layer->setContent();
-    layer->autorelease();
-    return layer;
+    return createOverlay<DailyBonusBoard>([&](DailyBonusBoard* board) {
+        board->owner = owner;
+        board->onClose = onClose;
+    });
 }
 
-Scene* DailyBonusBoard::scene() {
-    Scene* s = Scene::create();
-    if (DailyBonusBoard* layer = create()) {
-        layer->setContent();
-        s->addChild(layer);
-    }
-    return s;
-}
+Scene* DailyBonusBoard::scene() { return overlayScene<DailyBonusBoard>(); }
 
 bool DailyBonusBoard::init() {
     Size win = Director::instance()->getWinSize();

@@ -1,32 +1,19 @@
 #include "menus/DailyBonusMessage.h"
+#include "core/Overlay.h"
 
 using namespace eng;
 
 DailyBonusMessage* DailyBonusMessage::create() { return createWith<DailyBonusMessage>(); }
 
 DailyBonusMessage* DailyBonusMessage::create(Object* owner, const char* text, Handler onClose) {
-    DailyBonusMessage* popup = new DailyBonusMessage();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->owner = owner;
-    popup->onClose = onClose;
-    popup->message = String::create(text ? text : "");
-    popup->setPosition(0, 0);
-    popup->setContent();
-    popup->autorelease();
-    return popup;
+    return createOverlay<DailyBonusMessage>([&](DailyBonusMessage* popup) {
+        popup->owner = owner;
+        popup->onClose = onClose;
+        popup->message = String::create(text ? text : "");
+    });
 }
 
-Scene* DailyBonusMessage::scene() {
-    Scene* s = Scene::create();
-    if (DailyBonusMessage* layer = create()) {
-        layer->setContent();
-        s->addChild(layer);
-    }
-    return s;
-}
+Scene* DailyBonusMessage::scene() { return overlayScene<DailyBonusMessage>(); }
 
 bool DailyBonusMessage::init() {
     Size win = Director::instance()->getWinSize();

@@ -1,5 +1,6 @@
 #include "menus/ExitDialog.h"
 #include "bridges/GoogleAnalyticsX.h"
+#include "core/Overlay.h"
 #include "core/SoundManager.h"
 
 using namespace eng;
@@ -7,28 +8,14 @@ using namespace eng;
 ExitDialog* ExitDialog::create() { return createWith<ExitDialog>(); }
 
 ExitDialog* ExitDialog::create(Object* owner, const char* text, Handler onClose) {
-    ExitDialog* dialog = new ExitDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->owner = owner;
-    dialog->onClose = onClose;
-    dialog->text = text ? text : "";
-    dialog->setPosition(0, 0);
-    dialog->setContent();
-    dialog->autorelease();
-    return dialog;
+    return createOverlay<ExitDialog>([&](ExitDialog* dialog) {
+        dialog->owner = owner;
+        dialog->onClose = onClose;
+        dialog->text = text ? text : "";
+    });
 }
 
-Scene* ExitDialog::scene() {
-    Scene* s = Scene::create();
-    if (ExitDialog* layer = create()) {
-        layer->setContent();
-        s->addChild(layer);
-    }
-    return s;
-}
+Scene* ExitDialog::scene() { return overlayScene<ExitDialog>(); }
 
 bool ExitDialog::init() {
     Size win = Director::instance()->getWinSize();

@@ -1,30 +1,15 @@
 #include "menus/PlayBonusMessage.h"
+#include "core/Overlay.h"
 
 using namespace eng;
 
 PlayBonusMessage* PlayBonusMessage::create() { return createWith<PlayBonusMessage>(); }
 
 PlayBonusMessage* PlayBonusMessage::create(Object* owner) {
-    PlayBonusMessage* hint = new PlayBonusMessage();
-    if (!hint->init()) {
-        delete hint;
-        return nullptr;
-    }
-    hint->owner = owner;
-    hint->setPosition(0, 0);
-    hint->setContent();
-    hint->autorelease();
-    return hint;
+    return createOverlay<PlayBonusMessage>([&](PlayBonusMessage* hint) { hint->owner = owner; });
 }
 
-Scene* PlayBonusMessage::scene() {
-    Scene* s = Scene::create();
-    if (PlayBonusMessage* layer = create()) {
-        layer->setContent();
-        s->addChild(layer);
-    }
-    return s;
-}
+Scene* PlayBonusMessage::scene() { return overlayScene<PlayBonusMessage>(); }
 
 bool PlayBonusMessage::init() {
     Size win = Director::instance()->getWinSize();
