@@ -6,8 +6,10 @@
 class VeltoServiceDelegate {
 public:
     virtual ~VeltoServiceDelegate() = default;
-    // games: array of CrossPromo, or null when the answer carried none.
+    // games: array of CrossPromo sorted by priority; empty, never null, when
+    // no list could be had.
     virtual void onCrossPromoResponse(eng::Array* games, bool superCrossPromoMode) = 0;
-    // placements: the ad-placement dictionary, or null to fall back to defaults.
+    // placements: tag -> array of NetworkAdObj, or null to fall back to the
+    // ad service's defaults.
     virtual void onAdMediationResponse(eng::Dictionary* placements) = 0;
 };
