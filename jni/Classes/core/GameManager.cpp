@@ -14,23 +14,8 @@ GameManager* GameManager::m_mySingleton = nullptr;
 
 namespace {
 
-// The server client and the cross-promo manager grow their operations over
-// time; these reach them only once they offer the calls, and otherwise say
-// so, so that nothing is reported as done that was not.
-template <class Server>
-bool startFetch(Server* server, VeltoServiceDelegate* delegate, const char* key, const char* email, const char* token) {
-    if constexpr (requires {
-                      server->setAdDelegate(delegate);
-                      server->gameImplementationAPI(key, email, token);
-                  }) {
-        server->setAdDelegate(delegate);
-        server->gameImplementationAPI(key, email, token);
-        return true;
-    } else {
-        return false;
-    }
-}
-
+// The cross-promo manager takes the games once it offers the call; until
+// then this says so, so that nothing is reported as done that was not.
 template <class Promo>
 bool forwardGames(Promo* promo, Array* games) {
     if constexpr (requires { promo->CPX_setGamesItemsOnResponse(games); }) {
@@ -104,13 +89,12 @@ void GameManager::initiateVeltoGRPSDK() {
         if (const char* e = GameCenter::getUserEmailAddress()) email = e;
         if (const char* t = GameCenter::getUserGPAuthToken()) token = t;
     }
-    VeltoGRPServer* client = VeltoGRPServer::instance();
-    if (!startFetch(client, this, config::GAME_IMPLEMENTATION_KEY, email.c_str(), token.c_str())) {
-        log("GameManager: the server client cannot fetch yet; the request stays pending");
-        return;
-    }
-    server = client;
+    server = VeltoGRPServer::instance();
+    server->setAdDelegate(this);
+    // Cleared before the call: the answer may come synchronously (from the
+    // cache) and reach code that asks whether a fetch is still pending.
     serverRequestPending = false;
+    server->gameImplementationAPI(config::GAME_IMPLEMENTATION_KEY, email.c_str(), token.c_str());
 }
 
 void GameManager::onAdMediationResponse(Dictionary* placements) {

@@ -57,7 +57,9 @@ json_t* parseDocument(const std::string& text, json_error_t* error) {
     return json_loadb(text.data(), text.size(), 0, error);
 }
 
-void printParseError(const json_error_t& error) { std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text); }
+void printParseError(const json_error_t& error) {
+    std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+}
 
 // Frees a document on every way out of the scope that parsed it.
 struct Document {
@@ -155,8 +157,9 @@ void VeltoHTTPServiceX::getGameImplementationDetails(const char* gameKey, const 
     }
     request->setTag(kRequestTag);
     // The request holds this service until the handler has run.
-    request->setResponseCallback(
-        this, [this](HttpClient* sender, HttpResponse* response) { onHttpResponseGameImplementation(sender, response); });
+    request->setResponseCallback(this, [this](HttpClient* sender, HttpResponse* response) {
+        onHttpResponseGameImplementation(sender, response);
+    });
     HttpClient* client = HttpClient::instance();
     client->setTimeoutForConnect(kConnectTimeoutSeconds);
     log("SDK::requesting the game implementation: %s", request->getUrl().c_str());
@@ -210,7 +213,9 @@ void VeltoHTTPServiceX::onHttpResponseGameImplementation(HttpClient* sender, Htt
     if (adsParsed && promoParsed) FileOperation::saveToFile(body);
 }
 
-void VeltoHTTPServiceX::getGameImplementationFromFile(int kind) { parseResponseFromFile(FileOperation::readFile(), kind); }
+void VeltoHTTPServiceX::getGameImplementationFromFile(int kind) {
+    parseResponseFromFile(FileOperation::readFile(), kind);
+}
 
 void VeltoHTTPServiceX::parseResponseFromFile(String* text, int kind) {
     if (!text) {
@@ -345,8 +350,7 @@ bool VeltoHTTPServiceX::parseCrossPromo(json_t* crossPromo, bool fromFile) {
         for (int t = 0; t < 5 && !missing; ++t)
             if (!(texts[t] = textOf(game, kTexts[t]))) missing = kTexts[t];
         if (missing) {
-            log("SDK::cross-promo game %d skipped: \"%s\" is missing or not a text", static_cast<int>(k + 1),
-                missing);
+            log("SDK::cross-promo game %d skipped: \"%s\" is missing or not a text", static_cast<int>(k + 1), missing);
             continue;
         }
         const char* name = texts[0];
@@ -381,8 +385,9 @@ Array* VeltoHTTPServiceX::sortPriorities(Array* games) {
     for (const Ref<Object>& o : *games)
         if (auto* p = dynamic_cast<CrossPromo*>(o.get())) sorted.emplace_back(p);
     if (sorted.size() != games->count()) return games;  // not a list of games: left as it is
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Ref<CrossPromo>& a, const Ref<CrossPromo>& b) { return a->getPriority() < b->getPriority(); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Ref<CrossPromo>& a, const Ref<CrossPromo>& b) {
+        return a->getPriority() < b->getPriority();
+    });
     games->removeAllObjects();
     for (const Ref<CrossPromo>& p : sorted) games->addObject(p.get());
     return games;
@@ -425,8 +430,6 @@ void VeltoHTTPServiceX::onImageDownLoaded(HttpClient* client, HttpResponse* resp
         log("Image saved unsuccessfully");
         return;
     }
-    if (image->saveToFile(FileOperation::iconPath(response->getTag()), true))
-        log("Image saved successfully");
-    else
-        log("Image saved unsuccessfully");
+    if (image->saveToFile(FileOperation::iconPath(response->getTag()), true)) log("Image saved successfully");
+    else log("Image saved unsuccessfully");
 }

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""A configuration server on 127.0.0.1 for the desktop host and the tests.
+
+It answers the game's configuration request from a folder of documents and
+can misbehave on request, so that every way a server, a proxy or a broken
+connection can answer is one command away. The first path segments choose
+what happens; the game appends "/rest/game/impl" (and the game key in the
+anonymous form) to the base it is given:
+
+  /doc/NAME/...            NAME.json from --root, "{server}" replaced by this
+                           server's address (for icon links)
+  /chunked/NAME/...        the same document with chunked transfer encoding
+  /fault/404/...           404 with an HTML page
+  /fault/500/...           500 with an HTML page
+  /fault/empty/...         200 with an empty body
+  /fault/endless/...       200, chunked, a byte every 0.2 s for ever
+  /fault/silent/...        accepts the connection and never answers
+  /fault/big-length/...    5 MiB body with its Content-Length
+  /fault/big-chunked/...   5 MiB body, chunked (no length)
+  /fault/redirect-loop/... a redirect to itself, for ever
+  /fault/redirect-file/... a redirect to file:///etc/passwd
+  /fault/deep/...          a valid object nesting 100 000 arrays deep
+  /icon/FILE               FILE from --icons (image/png)
+  /icon-fault/notimage/X   200 image/png whose body is an HTML page
+  /icon-fault/404/X        404 with an HTML page
+  /icon-fault/big/X        5 MiB of noise
+
+Every request head is appended to --log exactly as received (request line
+and header lines, then an empty line). Prints "listening on
+http://127.0.0.1:PORT" once it accepts connections; --port 0 picks a free port.
+"""
+
+import argparse
+import os
+import socket
+import socketserver
+import sys
+import threading
+import time
+
+BIG = 5 * 1024 * 1024
+HTML_404 = b"<!DOCTYPE html><html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>\n"
+HTML_500 = (b"<!DOCTYPE html><html><head><title>500 Internal Server Error</title></head>"
+            b"<body><h1>Internal Server Error</h1><p>upstream timed out</p></body></html>\n")
+
+
+class Handler(socketserver.StreamRequestHandler):
+    timeout = 30
+
+    def read_head(self):
+        lines = []
+        while True:
+            line = self.rfile.readline(65537)
+            if not line:
+                return None
+            line = line.rstrip(b"\r\n")
+            if not line:
+                return lines
+            lines.append(line)
+            if len(lines) > 200:
+                return None
+
+    def log_head(self, lines):
+        with self.server.log_lock:
+            if self.server.log_path:
+                with open(self.server.log_path, "ab") as f:
+                    f.write(b"\n".join(lines) + b"\n\n")
+
+    def send(self, status, body=b"", ctype="application/json", extra=(), length=True):
+        head = ["HTTP/1.1 %s" % status, "Content-Type: %s" % ctype, "Connection: close"]
+        head += list(extra)
+        if length:
+            head.append("Content-Length: %d" % len(body))
+        self.wfile.write(("\r\n".join(head) + "\r\n\r\n").encode() + body)
+
+    def send_chunked(self, status, body, ctype="application/json", chunk=100):
+        self.send(status, b"", ctype, ["Transfer-Encoding: chunked"], length=False)
+        for i in range(0, len(body), chunk):
+            part = body[i:i + chunk]
+            self.wfile.write(b"%x\r\n" % len(part) + part + b"\r\n")
+        self.wfile.write(b"0\r\n\r\n")
+
+    def document(self, name):
+        if not name or "/" in name or name.startswith("."):
+            return None
+        path = os.path.join(self.server.root, name + ".json")
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            return None
+        return data.replace(b"{server}", self.server.address.encode())
+
+    def hold(self):
+        # Never answers; ends when the client gives up or the server stops.
+        self.connection.settimeout(0.2)
+        while not self.server.stopping:
+            try:
+                if not self.connection.recv(256):
+                    return
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+
+    def handle(self):
+        lines = self.read_head()
+        if lines is None or not lines:
+            return
+        self.log_head(lines)
+        parts = lines[0].decode("latin-1").split(" ")
+        if len(parts) < 2:
+            self.send("400 Bad Request", b"bad request\n", "text/plain")
+            return
+        path = parts[1].split("?", 1)[0]
+        seg = [s for s in path.split("/") if s]
+        try:
+            self.route(path, seg)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def route(self, path, seg):
+        kind = seg[0] if seg else ""
+        arg = seg[1] if len(seg) > 1 else ""
+        if kind in ("doc", "chunked"):
+            body = self.document(arg)
+            if body is None:
+                self.send("404 Not Found", HTML_404, "text/html")
+            elif kind == "doc":
+                self.send("200 OK", body)
+            else:
+                self.send_chunked("200 OK", body)
+        elif kind == "fault":
+            self.fault(arg, path)
+        elif kind == "icon":
+            name = arg
+            try:
+                if not name or name.startswith("."):
+                    raise OSError
+                with open(os.path.join(self.server.icons, name), "rb") as f:
+                    data = f.read()
+                self.send("200 OK", data, "image/png")
+            except OSError:
+                self.send("404 Not Found", HTML_404, "text/html")
+        elif kind == "icon-fault":
+            if arg == "notimage":
+                self.send("200 OK", HTML_404, "image/png")
+            elif arg == "big":
+                self.send("200 OK", os.urandom(BIG), "image/png")
+            else:
+                self.send("404 Not Found", HTML_404, "text/html")
+        else:
+            self.send("404 Not Found", HTML_404, "text/html")
+
+    def fault(self, arg, path):
+        if arg == "404":
+            self.send("404 Not Found", HTML_404, "text/html")
+        elif arg == "500":
+            self.send("500 Internal Server Error", HTML_500, "text/html")
+        elif arg == "empty":
+            self.send("200 OK", b"")
+        elif arg == "endless":
+            self.send("200 OK", b"", "application/json", ["Transfer-Encoding: chunked"], length=False)
+            self.wfile.write(b"1\r\n{\r\n")
+            while not self.server.stopping:
+                self.wfile.write(b"1\r\n \r\n")
+                self.wfile.flush()
+                time.sleep(0.2)
+        elif arg == "silent":
+            self.hold()
+        elif arg == "big-length":
+            self.send("200 OK", b"{" + b" " * (BIG - 2) + b"}")
+        elif arg == "big-chunked":
+            self.send_chunked("200 OK", b"{" + b" " * (BIG - 2) + b"}", chunk=64 * 1024)
+        elif arg == "redirect-loop":
+            self.send("302 Found", b"", "text/plain", ["Location: %s%s" % (self.server.address, path)])
+        elif arg == "redirect-file":
+            self.send("302 Found", b"", "text/plain", ["Location: file:///etc/passwd"])
+        elif arg == "deep":
+            depth = 100000
+            body = b'{"adPlacementPriorities": ' + b"[" * depth + b"]" * depth + b"}"
+            self.send("200 OK", body)
+        else:
+            self.send("404 Not Found", HTML_404, "text/html")
+
+
+class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description="configuration server on 127.0.0.1 for the game")
+    ap.add_argument("--root", default=os.path.join(here, "config_docs"), help="folder of NAME.json documents")
+    ap.add_argument("--icons", default=os.path.join(here, "..", "assets", "Images", "CrossPromoX"),
+                    help="folder of icon files served under /icon/")
+    ap.add_argument("--port", type=int, default=8765, help="port on 127.0.0.1 (0: any free port)")
+    ap.add_argument("--log", default="", help="append every request head to this file")
+    a = ap.parse_args()
+
+    srv = Server(("127.0.0.1", a.port), Handler)
+    srv.root = os.path.abspath(a.root)
+    srv.icons = os.path.abspath(a.icons)
+    srv.log_path = a.log
+    srv.log_lock = threading.Lock()
+    srv.stopping = False
+    srv.address = "http://127.0.0.1:%d" % srv.server_address[1]
+    print("listening on %s" % srv.address, flush=True)
+    try:
+        srv.serve_forever(poll_interval=0.1)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        srv.stopping = True
+        srv.server_close()
+
+
+if __name__ == "__main__":
+    import signal
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    main()
