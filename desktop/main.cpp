@@ -36,6 +36,8 @@ const char* kUsage =
     "  --call NAME           call the game's extern \"C\" void NAME() after launch\n"
     "  --clock-offset SECS   move the game's clock\n"
     "  --seed N              fix the random seed (the same drops, bubbles, particles)\n"
+    "  --server-base URL     the configuration server to ask (http or https)\n"
+    "  --fetch               start the configuration-server fetch after launch\n"
     "  --demo                run the engine demo instead of the game\n"
     "  --help                this text\n";
 
@@ -44,8 +46,8 @@ struct Options {
     bool headless = false;
     long frames = -1;
     double seconds = -1;
-    std::string screenshot, writableDir, script, javaSettings, javaRecord, call;
-    bool noJvm = false, openLinks = false, demo = false, help = false;
+    std::string screenshot, writableDir, script, javaSettings, javaRecord, call, serverBase;
+    bool noJvm = false, openLinks = false, demo = false, help = false, fetch = false;
     double clockOffset = 0;
     bool seedFixed = false;
     long seed = 0;
@@ -78,6 +80,12 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             o.openLinks = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--fetch") {
+            o.fetch = true;
+        } else if (a == "--server-base") {
+            if (!value(o.serverBase) ||
+                (o.serverBase.rfind("http://", 0) != 0 && o.serverBase.rfind("https://", 0) != 0))
+                return "--server-base needs an http:// or https:// address";
         } else if (a == "--size") {
             int w = 0, h = 0;
             char tail = 0;
@@ -184,6 +192,21 @@ int main(int argc, char** argv) {
     } else {
         if (!o.demo) eng::log("host: the game has no renderer entry; running the demo");
         eng::Director::instance()->runWithScene(demo::createScene());
+    }
+
+    // The configuration server: where to ask, and the fetch the game's own
+    // flow leaves to its loading scene.
+    if (!o.serverBase.empty() || o.fetch) {
+        auto useBase = reinterpret_cast<void (*)(const char*)>(dlsym(RTLD_DEFAULT, "salon_server_use_base"));
+        auto fetch = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "salon_server_fetch"));
+        if (!useBase || !fetch) {
+            std::fprintf(stderr, "salon: the game library has no configuration-server client\n");
+            if (jvm) eng::desktop::stopJvm();
+            eng::Platform::shutdown();
+            return 1;
+        }
+        if (!o.serverBase.empty()) useBase(o.serverBase.c_str());
+        if (o.fetch) fetch();
     }
 
     if (!o.call.empty()) {

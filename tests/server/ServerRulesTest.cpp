@@ -41,8 +41,19 @@ TEST(IconFileName, PlainNamesStayAndHostileOnesAreEscaped) {
 
 TEST(IconFileName, NamesAreBoundedSafeAndDistinct) {
     std::string longName(1000, 'x');
-    std::vector<std::string> names = {"a/b", "a%2Fb", "a_b", "", "%00", ".", "%2E", longName, longName + "y",
-                                      std::string(300, '/'), std::string(300, '.'), "x/../y", "x%2F..%2Fy"};
+    std::vector<std::string> names = {"a/b",
+                                      "a%2Fb",
+                                      "a_b",
+                                      "",
+                                      "%00",
+                                      ".",
+                                      "%2E",
+                                      longName,
+                                      longName + "y",
+                                      std::string(300, '/'),
+                                      std::string(300, '.'),
+                                      "x/../y",
+                                      "x%2F..%2Fy"};
     std::set<std::string> files;
     for (auto& n : names) {
         std::string f = FileOperation::iconFileName(n);

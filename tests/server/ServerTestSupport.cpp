@@ -32,8 +32,8 @@ bool ConfigServer::start(const std::string& logDir) {
     std::string script = std::string(SALON_SOURCE_DIR) + "/tools/config_server.py";
     std::string root = std::string(SALON_SOURCE_DIR) + "/tests/server/docs";
     std::string icons = std::string(SALON_ASSET_ROOT) + "/Images/CrossPromoX";
-    std::vector<std::string> args = {"python3", "-u",    script,   "--port", "0", "--root",
-                                     root,      "--icons", icons, "--log",  requestLog_};
+    std::vector<std::string> args = {"python3", "-u",      script, "--port", "0",        "--root",
+                                     root,      "--icons", icons,  "--log",  requestLog_};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -13,5 +13,7 @@ __attribute__((visibility("default"))) void salon_server_use_base(const char* ba
     eng::log("SDK::configuration server base for this run: %s", base ? base : "");
 }
 
-__attribute__((visibility("default"))) void salon_server_fetch() { GameManager::sharedGameManager()->initiateVeltoGRPSDK(); }
+__attribute__((visibility("default"))) void salon_server_fetch() {
+    GameManager::sharedGameManager()->initiateVeltoGRPSDK();
+}
 }
