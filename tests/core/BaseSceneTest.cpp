@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "GameTestSupport.h"
 #include "core/BaseScene.h"
-#include "core/DesignCheckScene.h"
+#include "DesignCheckScene.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "catalogue/GridLayer.h"

@@ -1,4 +1,4 @@
-#include "core/DesignCheckScene.h"
+#include "DesignCheckScene.h"
 #include "catalogue/BaseItem.h"
 #include "catalogue/GridLayer.h"
 #include "core/GameManager.h"
