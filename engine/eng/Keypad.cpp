@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eng/Director.h"
+#include "eng/Node.h"
 #include "eng/Touch.h"
 #include "eng/Transition.h"
 
@@ -33,6 +34,23 @@ namespace {
 // While a transition runs, both scenes are live; a key then would act on a
 // scene that is already leaving (a second replace, a second quit question).
 bool inTransition() { return dynamic_cast<TransitionScene*>(Director::instance()->getRunningScene()) != nullptr; }
+
+// The overlay drawn on top among those that take keys alone; one that is no
+// node, or of another tree, counts as enabled later than the others.
+KeypadReceiver* topmostTakingKeysAlone(const std::vector<KeypadReceiver*>& receivers) {
+    KeypadReceiver* top = nullptr;
+    Node::DrawOrderKey topKey;
+    for (auto* r : receivers) {
+        if (!r->takesKeysAlone()) continue;
+        const Node* n = dynamic_cast<const Node*>(r);
+        Node::DrawOrderKey key = n ? n->drawOrderKey() : Node::DrawOrderKey{};
+        if (!top || !key.root || key.root != topKey.root || key.path > topKey.path) {
+            top = r;
+            topKey = std::move(key);
+        }
+    }
+    return top;
+}
 }  // namespace
 
 void KeypadDispatcher::dispatch(void (KeypadReceiver::*key)()) {
@@ -40,6 +58,7 @@ void KeypadDispatcher::dispatch(void (KeypadReceiver::*key)()) {
     bool outer = !dispatching_;
     dispatching_ = true;
     auto snapshot = receivers_;
+    if (KeypadReceiver* top = topmostTakingKeysAlone(snapshot)) snapshot = {top};
     for (auto* r : snapshot) {
         if (std::find(pendingRemoval_.begin(), pendingRemoval_.end(), r) != pendingRemoval_.end()) continue;
         if (std::find(receivers_.begin(), receivers_.end(), r) == receivers_.end()) continue;

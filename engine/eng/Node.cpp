@@ -154,6 +154,16 @@ void Node::setZOrder(int z) {
     else zOrder_ = z;
 }
 
+Node::DrawOrderKey Node::drawOrderKey() const {
+    DrawOrderKey key;
+    key.path.emplace_back(0, 0u);
+    const Node* n = this;
+    for (; n->parent_; n = n->parent_) key.path.emplace_back(n->zOrder_, n->arrival_);
+    key.root = n;
+    std::reverse(key.path.begin(), key.path.end());
+    return key;
+}
+
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
     std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {

@@ -103,6 +103,15 @@ public:
     unsigned getOrderOfArrival() const { return arrival_; }
     // Children sorted by (z, arrival); what draw order and touch order use.
     std::vector<Node*> sortedChildren() const;
+    // Where the node falls in its tree's drawing: keys of nodes under the same
+    // root compare as their drawing does, a greater key drawn later (on top).
+    struct DrawOrderKey {
+        const Node* root = nullptr;
+        // (z, arrival) of each step from the root down, then (0, 0) for the
+        // node itself, which draws after its negative-z children only.
+        std::vector<std::pair<int, unsigned>> path;
+    };
+    DrawOrderKey drawOrderKey() const;
     Scene* getScene() const;  // the scene this node is in, if any
 
     // -- lifecycle -------------------------------------------------------

@@ -4,6 +4,8 @@
 // made during a dispatch only join once it has finished.
 #include "eng/Touch.h"
 
+#include "eng/Node.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -39,6 +41,49 @@ struct ActiveTouch {
     std::vector<StandardTouchReceiver*> standards;  // those that saw it begin
     bool swallowed = false;
 };
+
+// The node a receiver is, when it is one (layers and menus are).
+const Node* nodeOf(const Entry& e) {
+    if (e.targeted) return dynamic_cast<const Node*>(e.targeted);
+    return dynamic_cast<const Node*>(e.standard);
+}
+
+// Among receivers of equal priority, the one drawn on top is asked first.
+// Registration order alone gets that wrong: an overlay added to a scene
+// before a dialog that is added deeper down, under it, was asked after it.
+// Receivers of different trees, or that are no nodes, keep the order of
+// registration (the later first) among themselves.
+std::vector<Entry> inTouchOrder(const std::vector<Entry>& sorted) {
+    std::vector<Entry> out = sorted;
+    for (size_t begin = 0; begin < out.size();) {
+        size_t end = begin + 1;
+        while (end < out.size() && out[end].priority == out[begin].priority) ++end;
+        if (end - begin > 1) {
+            struct Keyed {
+                Entry entry;
+                size_t group;
+                Node::DrawOrderKey key;
+            };
+            std::vector<Keyed> run;
+            std::vector<const Node*> roots;
+            for (size_t i = begin; i < end; ++i) {
+                Keyed k{out[i], 0, {}};
+                if (const Node* n = nodeOf(out[i])) k.key = n->drawOrderKey();
+                auto at = k.key.root ? std::find(roots.begin(), roots.end(), k.key.root) : roots.end();
+                k.group = static_cast<size_t>(at - roots.begin());
+                if (at == roots.end()) roots.push_back(k.key.root);
+                run.push_back(std::move(k));
+            }
+            std::stable_sort(run.begin(), run.end(), [](const Keyed& a, const Keyed& b) {
+                if (a.group != b.group) return a.group < b.group;
+                return a.key.path > b.key.path;  // one group, one tree: drawn later first
+            });
+            for (size_t i = begin; i < end; ++i) out[i] = run[i - begin].entry;
+        }
+        begin = end;
+    }
+    return out;
+}
 
 template <class T>
 bool contains(const std::vector<T*>& v, const T* p) {
@@ -285,7 +330,7 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& list
         ActiveTouch* at = fresh.get();
         d.touches[id] = std::move(fresh);
 
-        auto targeted = d.targeted;
+        auto targeted = inTouchOrder(d.targeted);
         for (auto& e : targeted) {
             if (!d.isLive(e)) continue;
             if (!e.targeted->onTouchBegan(at->touch.get())) continue;
@@ -301,13 +346,13 @@ void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& list
     }
     if (unswallowed.empty()) return;
 
+    auto standard = inTouchOrder(d.standard);
     for (int id : unswallowed) {
         ActiveTouch* at = d.find(id);
         if (!at) continue;
-        for (auto& e : d.standard)
+        for (auto& e : standard)
             if (!e.removed) at->standards.push_back(e.standard);
     }
-    auto standard = d.standard;
     for (auto& e : standard) {
         if (!d.isLive(e)) continue;
         // only the touches this receiver was given and that are still running

@@ -92,13 +92,17 @@ private:
 };
 
 // Device keys (back, menu) go to every keypad-enabled layer of the running
-// scene, in the order they were enabled. While a scene transition runs, keys
-// are dropped, as touches are: both scenes are live then.
+// scene, in the order they were enabled, unless an open overlay takes them
+// alone: then only the one drawn on top of those gets them, so the back key
+// closes what the player sees before anything under it reacts. While a scene
+// transition runs, keys are dropped, as touches are: both scenes are live then.
 class KeypadReceiver {
 public:
     virtual ~KeypadReceiver() = default;
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // True for an overlay that must answer the keys before what lies under it.
+    virtual bool takesKeysAlone() const { return false; }
 };
 
 class KeypadDispatcher {

@@ -182,6 +182,8 @@ struct TouchLayer : Layer {
     }
     void keyBackClicked() override { j->push_back(name + ".back"); }
     void keyMenuClicked() override { j->push_back(name + ".menu"); }
+    bool takesKeysAlone() const override { return alone; }
+    bool alone = false;
 };
 
 TEST_F(TouchTest, LayersReceiveOnlyWhileRunningAndEnabled) {
@@ -231,6 +233,58 @@ TEST_F(TouchTest, KeysGoToEveryKeypadLayerInTheOrderEnabled) {
     a->setKeypadEnabled(true);
     Platform::backKey();
     EXPECT_EQ(j, (Journal{"b.back", "a.back"}));
+}
+
+// A dialog added deep in the scene after an overlay was added on top of it
+// registers later, but is drawn under the overlay: the overlay is asked first.
+TEST_F(TouchTest, EqualPrioritiesAskWhatIsDrawnOnTopFirst) {
+    Scene* scene = ui_test::runScene();
+    auto layer = [&](const char* name, Node* parent, int z) {
+        TouchLayer* l = TouchLayer::create();
+        l->j = &j;
+        l->name = name;
+        l->setTouchEnabled(true);
+        l->setTargetedTouch(0, false);  // claims without swallowing: every one is asked
+        parent->addChild(l, z);
+        return l;
+    };
+    TouchLayer* base = layer("base", scene, 0);
+    TouchLayer* overlay = layer("overlay", scene, 103);
+    layer("deep", base, 200);
+    layer("under", overlay, -1);
+    layer("over", overlay, 1);
+    tap(10, 10);
+    EXPECT_EQ(j, (Journal{"over.claim", "overlay.claim", "under.claim", "deep.claim", "base.claim"}));
+
+    j.clear();
+    base->setZOrder(104);  // reordering changes who is on top
+    tap(10, 10);
+    EXPECT_EQ(j, (Journal{"deep.claim", "base.claim", "over.claim", "overlay.claim", "under.claim"}));
+}
+
+// Open overlays answer the keys before what lies under them: the top one
+// alone gets each key, and once they are gone everyone hears keys again.
+TEST_F(TouchTest, AnOverlayTakingKeysAloneGetsThemBeforeAnythingUnderIt) {
+    Scene* scene = ui_test::runScene();
+    auto layer = [&](const char* name, int z, bool alone) {
+        TouchLayer* l = TouchLayer::create();
+        l->j = &j;
+        l->name = name;
+        l->alone = alone;
+        l->setKeypadEnabled(true);
+        scene->addChild(l, z);
+        return l;
+    };
+    layer("menu", 0, false);
+    TouchLayer* board = layer("board", 3, true);
+    TouchLayer* popup = layer("popup", 103, true);
+    layer("dialog", 200, false);
+    Platform::backKey();
+    popup->removeFromParent();
+    Platform::menuKey();
+    board->removeFromParent();
+    Platform::backKey();
+    EXPECT_EQ(j, (Journal{"popup.back", "board.menu", "menu.back", "dialog.back"}));
 }
 
 TEST_F(TouchTest, KeysWaitWhileATransitionRuns) {

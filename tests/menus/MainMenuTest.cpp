@@ -202,3 +202,43 @@ TEST_F(MainMenu, ThePrivacyButtonJoinsTheMenuOnceTheNoticeIsAcceptedAndOpensTheB
 }
 
 }  // namespace
+
+// The back key over the pop-up or the board closes that overlay, as its own
+// button would, and opens no quit question under it: a question hidden there
+// would take the next tap on the overlay's buttons and end the game.
+TEST_F(MainMenu, BackKeyOverAnOverlayClosesItAndTheTapsAfterNeverQuit) {
+    launch();
+    Clock::addOffsetSeconds(kDay);
+    MainMenuScene* m = reopen();
+    DailyBonusMessage* p = popup();
+    ASSERT_NE(p, nullptr);
+    seconds(0.5f);
+    const Vec2 okay = centreOf(p->okayButton);
+    Platform::backKey();
+    EXPECT_TRUE(childrenOf<ExitDialog>(m->background).empty());
+    Platform::backKey();  // while it shrinks: still its key, and nothing more happens
+    seconds(0.3f);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(childrenOf<ExitDialog>(m->background).empty());
+    EXPECT_TRUE(menuEnabled());
+    Platform::tap(okay);
+
+    tapNode(m->dailyBonusButton);
+    seconds(2.8f);  // grown, and the strip slid in
+    auto boards = childrenOf<DailyBonusBoard>(m);
+    ASSERT_EQ(boards.size(), 1u);
+    const Vec2 lastDay = centreOf(boards[0]->lastCell), close = centreOf(boards[0]->closeButton);
+    Platform::backKey();
+    EXPECT_TRUE(childrenOf<ExitDialog>(m->background).empty());
+    seconds(0.3f);
+    EXPECT_TRUE(childrenOf<DailyBonusBoard>(m).empty());
+    EXPECT_TRUE(menuEnabled());
+    for (Vec2 at : {lastDay, close, okay}) Platform::tap(at);
+    seconds(1);
+    EXPECT_FALSE(Director::instance()->isEnded());
+    EXPECT_EQ(menu(), m);
+
+    // With nothing open the key asks again, as before.
+    Platform::backKey();
+    EXPECT_EQ(childrenOf<ExitDialog>(m->background).size(), 1u);
+}

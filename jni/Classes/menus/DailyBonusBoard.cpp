@@ -26,6 +26,7 @@ bool DailyBonusBoard::init() {
     Size win = Director::instance()->getWinSize();
     if (!ColorLayer::init(Color4B(0, 0, 0, 0), win.width, win.height)) return false;
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     dayCells = Array::create();
     return true;
 }
@@ -121,6 +122,8 @@ void DailyBonusBoard::menuItemButtonClick(Object*) {}
 void DailyBonusBoard::lastMenuItemButtonClick(Object*) {}
 
 void DailyBonusBoard::destroySelf(Object*) {
+    if (closing) return;
+    closing = true;
     if (closeMenu) closeMenu->setEnabled(false);  // one close per board
     runAction(Sequence::create({EaseBounceInOut::create(ScaleTo::create(0.25f, 0)), CallFunc::create([this] {
                                     invoke(owner, onClose, nullptr);

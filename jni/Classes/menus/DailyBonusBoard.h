@@ -14,10 +14,15 @@ public:
     void setContent();
 
     void destroySelf(eng::Object* sender);  // the close button
+    // The back key closes it as its button would, before anything under it
+    // (the main menu's quit question) hears the key.
+    void keyBackClicked() override { destroySelf(nullptr); }
+    bool takesKeysAlone() const override { return true; }
     // The day boxes answer a tap without changing anything.
     void menuItemButtonClick(eng::Object* sender);
     void lastMenuItemButtonClick(eng::Object* sender);
 
+    bool closing = false;          // shrinking away: a second close does nothing
     eng::Object* owner = nullptr;  // not owned
     eng::Handler onClose = nullptr;
     eng::Ref<eng::Array> dayCells;  // menu items of days 11 down to 1, in that order

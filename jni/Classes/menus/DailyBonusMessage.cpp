@@ -19,6 +19,7 @@ bool DailyBonusMessage::init() {
     Size win = Director::instance()->getWinSize();
     if (!ColorLayer::init(Color4B(0, 0, 0, 0), win.width, win.height)) return false;
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -45,6 +46,8 @@ void DailyBonusMessage::setContent() {
 }
 
 void DailyBonusMessage::destroySelf(Object*) {
+    if (closing) return;
+    closing = true;
     if (menu) menu->setEnabled(false);  // one close per pop-up
     runAction(Sequence::create({EaseBounceInOut::create(ScaleTo::create(0.25f, 0)), CallFunc::create([this] {
                                     invoke(owner, onClose, nullptr);

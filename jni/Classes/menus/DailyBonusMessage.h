@@ -13,7 +13,12 @@ public:
     void setContent();
 
     void destroySelf(eng::Object* sender);  // okay
+    // The back key closes it as its button would, before anything under it
+    // (the main menu's quit question) hears the key.
+    void keyBackClicked() override { destroySelf(nullptr); }
+    bool takesKeysAlone() const override { return true; }
 
+    bool closing = false;          // shrinking away: a second close does nothing
     eng::Object* owner = nullptr;  // not owned
     eng::Handler onClose = nullptr;
     eng::Ref<eng::String> message;
