@@ -43,6 +43,8 @@ public:
     void runWithScene(Scene* s);
     void replaceScene(Scene* s);
     Scene* getRunningScene() const { return running_; }
+    // A replacement has been asked for and starts with the next frame.
+    bool isReplacing() const { return static_cast<bool>(next_); }
     bool isSendCleanupToScene() const { return true; }
     // For transitions at their end: makes `s` the running scene without any
     // lifecycle calls (the transition has made them).

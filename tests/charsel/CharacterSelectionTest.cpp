@@ -1,6 +1,7 @@
 // Character selection driven by real taps: the choice, the way on to
 // washing, the interstitial on later visits, and the back key.
 #include <gtest/gtest.h>
+#include "JavaTestSupport.h"
 #include "TestSupport.h"
 #include "ads/VeltoAdServiceX.h"
 #include "core/GameManager.h"
@@ -45,6 +46,45 @@ TEST_F(CharacterSelection, FirstVisitShowsNoInterstitialLaterVisitsOneAfterOneAn
     EXPECT_EQ(logCount(kShowLine), 1u);
     seconds(3);
     EXPECT_EQ(logCount(kShowLine), 1u);  // one request per visit
+}
+
+// The 1.5 s request belongs to character selection: a child who picks a
+// princess sooner must not get the ad over the washing scene.
+class CharacterSelectionWithJava : public salon_test::JavaTest {};
+
+TEST_F(CharacterSelectionWithJava, LeavingBeforeTheDelayCancelsTheInterstitial) {
+    ASSERT_TRUE(startJava());
+    GameManager::sharedGameManager();
+    VeltoAdServiceX* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
+    ads->NAS_InterstitialReady(6, "game_start");
+    ads->NAS_InterstitialReady(6, "game_start");
+    auto shows = [this] {
+        size_t n = 0;
+        for (const std::string& c : java.calls()) n += c.rfind("ChartboostBridge.showInterstitial(", 0) == 0;
+        return n;
+    };
+    auto visit = [this] {
+        Director* d = Director::instance();
+        if (d->getRunningScene()) d->replaceScene(CharacterSelectionScene::scene());
+        else d->runWithScene(CharacterSelectionScene::scene());
+        frames(1);
+        return dynamic_cast<CharacterSelectionScene*>(d->getRunningScene()->getChildren().front());
+    };
+    visit();  // the first visit asks for nothing
+    visit();
+    seconds(2);
+    ASSERT_EQ(shows(), 1u);  // staying, the child gets it
+
+    CharacterSelectionScene* s = visit();
+    seconds(1.2f);  // the slide to washing (0.5 s) outlasts the delay
+    MenuItem* princess = s->princesses[1];
+    Vec2 p = princess->getParent()->convertToWorldSpace(princess->getPosition());
+    tap(p.x, p.y);
+    seconds(3);
+    Scene* running = Director::instance()->getRunningScene();
+    EXPECT_NE(dynamic_cast<HairWashingScene*>(running->getChildren().front()), nullptr);
+    EXPECT_EQ(shows(), 1u);
+    EXPECT_TRUE(logged("BaseScene: request \"game_start\" cancelled, the scene is left"));
 }
 
 TEST_F(CharacterSelection, APrincessTappedWhileFlyingInIsChosen) {

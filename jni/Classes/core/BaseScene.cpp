@@ -9,6 +9,8 @@
 #define SALON_HAS_HOUSE_BANNER 1
 #endif
 
+#include <algorithm>
+
 using namespace eng;
 
 bool BaseScene::init() {
@@ -116,3 +118,55 @@ void BaseScene::keyBackClicked() {
 }
 
 void BaseScene::keyMenuClicked() {}
+
+namespace {
+std::string requestKey(const std::string& name) { return "scene request " + name; }
+}  // namespace
+
+void BaseScene::requestAfterDelay(const std::string& name, float delay, std::function<void()> fn) {
+    if (leaving_ || !fn) return;
+    if (!isRequestPending(name)) pendingRequests_.push_back(name);
+    scheduleOnce(
+        requestKey(name),
+        [this, name, fn = std::move(fn)](float) {
+            pendingRequests_.erase(std::remove(pendingRequests_.begin(), pendingRequests_.end(), name),
+                                   pendingRequests_.end());
+            // A replacement asked for in this very frame has not started its
+            // transition yet, but the player has already left.
+            if (leaving_ || Director::instance()->isReplacing()) {
+                log("BaseScene: request \"%s\" dropped, the scene is being left", name.c_str());
+                return;
+            }
+            fn();
+        },
+        delay);
+}
+
+void BaseScene::cancelSceneRequests() {
+    for (const std::string& name : pendingRequests_) {
+        unschedule(requestKey(name));
+        log("BaseScene: request \"%s\" cancelled, the scene is left", name.c_str());
+    }
+    pendingRequests_.clear();
+}
+
+bool BaseScene::isRequestPending(const std::string& name) const {
+    return std::find(pendingRequests_.begin(), pendingRequests_.end(), name) != pendingRequests_.end();
+}
+
+void BaseScene::onEnter() {
+    leaving_ = false;
+    Layer::onEnter();
+}
+
+void BaseScene::onExitTransitionDidStart() {
+    leaving_ = true;
+    cancelSceneRequests();
+    Layer::onExitTransitionDidStart();
+}
+
+void BaseScene::onExit() {
+    leaving_ = true;
+    cancelSceneRequests();
+    Layer::onExit();
+}

@@ -2,7 +2,9 @@
 // measured against, next and back buttons, the device back key, the working
 // band for dragged tools, and the sliding daily-bonus hint.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 #include "eng/Engine.h"
 
 class PlayBonusMessage;
@@ -30,10 +32,27 @@ public:
     void keyBackClicked() override;
     void keyMenuClicked() override;
 
+    // A delayed request that belongs to this scene (an ad at a placement, a
+    // timer): fn runs after delay seconds only if the player is still here.
+    // Leaving the scene (a replacement asked for, a transition taking it out,
+    // its removal) cancels every pending one, so nothing asked for here
+    // appears over the next scene. A second request of the same name
+    // replaces the first.
+    void requestAfterDelay(const std::string& name, float delay, std::function<void()> fn);
+    void cancelSceneRequests();
+    bool isRequestPending(const std::string& name) const;
+    void onEnter() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+
     eng::Sprite* background = nullptr;
     eng::Size backgroundSize;
     eng::MenuItem* nextButton = nullptr;
     eng::MenuItem* backButton = nullptr;
     PlayBonusMessage* playBonusMessage = nullptr;
     bool playBonusMessageShown = false;
+
+private:
+    std::vector<std::string> pendingRequests_;
+    bool leaving_ = false;
 };

@@ -43,8 +43,9 @@ bool CharacterSelectionScene::init() {
     if (gm->firstCharacterSelection) {
         gm->firstCharacterSelection = false;
     } else {
-        // The fade changes nothing visible: it is the 1.5 s pause before the ad.
-        runAction(Sequence::create({FadeTo::create(1.5f, 255), CallFunc::create([this] { AdsDelayCallback(); })}));
+        // The ad belongs to this scene: a child who has already picked a
+        // princess must not get it over the washing scene.
+        requestAfterDelay("game_start", 1.5f, [this] { AdsDelayCallback(); });
     }
     return true;
 }
