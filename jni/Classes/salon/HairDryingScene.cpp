@@ -44,12 +44,11 @@ bool HairDryingScene::init() {
 }
 
 // Leaving while the dryer is still held (the back key, a second finger on a
-// button) must not leave its looping hum playing in the next scene.
+// button) must not leave its looping hum playing in the next scene. The
+// buttons let go of it before their transition sound starts; this catches
+// a dryer taken up again during the fade.
 void HairDryingScene::onExit() {
-    if (dryerDirection != kNone) {
-        SoundManager::sharedSoundManager()->playDryerStop();
-        dryerDirection = kNone;
-    }
+    if (dryerDirection != kNone) releaseDryer();
     BaseScene::onExit();
 }
 
@@ -318,12 +317,14 @@ void HairDryingScene::onTouchesCancelled(const TouchSet& touches) { onTouchesEnd
 // -- navigation -------------------------------------------------------------------------------
 
 void HairDryingScene::nextBtnPressed() {
+    if (dryerDirection != kNone) releaseDryer();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Dry Next Button Clicks");
     SceneTable::fadeTo(HairCombScene::scene());
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 
 void HairDryingScene::prevBtnPressed() {
+    if (dryerDirection != kNone) releaseDryer();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Dry Back Button Clicks");
     SceneTable::fadeTo(HairWashingScene::scene());
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
