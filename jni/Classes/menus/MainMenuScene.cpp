@@ -24,11 +24,7 @@ constexpr int kBoardZ = 3;
 constexpr int kExitDialogZ = 200;
 }  // namespace
 
-Scene* MainMenuScene::scene() {
-    Scene* s = Scene::create();
-    if (MainMenuScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* MainMenuScene::scene() { return sceneWith<MainMenuScene>(); }
 
 MainMenuScene* MainMenuScene::create() { return createWith<MainMenuScene>(); }
 

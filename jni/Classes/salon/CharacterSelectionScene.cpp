@@ -22,11 +22,7 @@ const PrincessButton kButtons[3] = {
 };
 }  // namespace
 
-Scene* CharacterSelectionScene::scene() {
-    Scene* s = Scene::create();
-    if (CharacterSelectionScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* CharacterSelectionScene::scene() { return sceneWith<CharacterSelectionScene>(); }
 
 CharacterSelectionScene* CharacterSelectionScene::create() { return createWith<CharacterSelectionScene>(); }
 

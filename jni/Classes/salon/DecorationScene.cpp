@@ -26,11 +26,7 @@ T* itemAt(Array* items, size_t i) {
 }
 }  // namespace
 
-Scene* DecorationScene::scene() {
-    Scene* s = Scene::create();
-    if (DecorationScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* DecorationScene::scene() { return sceneWith<DecorationScene>(); }
 
 DecorationScene* DecorationScene::create() { return createWith<DecorationScene>(); }
 

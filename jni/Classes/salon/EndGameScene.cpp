@@ -19,11 +19,7 @@ constexpr float kFirstFlashDelay = 1.0f, kAdDelay = 1.5f;
 constexpr float kFlashTime = 1.0f, kZoomTime = 0.3f;
 }  // namespace
 
-Scene* EndGameScene::scene() {
-    Scene* s = Scene::create();
-    if (EndGameScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* EndGameScene::scene() { return sceneWith<EndGameScene>(); }
 
 EndGameScene* EndGameScene::create() { return createWith<EndGameScene>(); }
 

@@ -9,11 +9,7 @@
 
 using namespace eng;
 
-Scene* HairCombScene::scene() {
-    Scene* s = Scene::create();
-    if (HairCombScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* HairCombScene::scene() { return sceneWith<HairCombScene>(); }
 
 HairCombScene* HairCombScene::create() { return createWith<HairCombScene>(); }
 

@@ -15,11 +15,7 @@ namespace {
 constexpr int kFlyInTag = 1;
 }  // namespace
 
-Scene* HairCuttingScene::scene() {
-    Scene* s = Scene::create();
-    if (HairCuttingScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* HairCuttingScene::scene() { return sceneWith<HairCuttingScene>(); }
 
 HairCuttingScene* HairCuttingScene::create() { return createWith<HairCuttingScene>(); }
 

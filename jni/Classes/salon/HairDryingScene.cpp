@@ -20,11 +20,7 @@ constexpr int kOpacityStep = 2, kDryBelow = 20;
 uint32_t random32() { return static_cast<uint32_t>(mrand48()); }
 }  // namespace
 
-Scene* HairDryingScene::scene() {
-    Scene* s = Scene::create();
-    if (HairDryingScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* HairDryingScene::scene() { return sceneWith<HairDryingScene>(); }
 
 HairDryingScene* HairDryingScene::create() { return createWith<HairDryingScene>(); }
 

@@ -18,11 +18,7 @@ constexpr int kPickerZ = 9;
 std::string text(String* s) { return s ? s->str() : std::string(); }
 }  // namespace
 
-Scene* HairStyleScene::scene() {
-    Scene* s = Scene::create();
-    if (HairStyleScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* HairStyleScene::scene() { return sceneWith<HairStyleScene>(); }
 
 HairStyleScene* HairStyleScene::create() { return createWith<HairStyleScene>(); }
 

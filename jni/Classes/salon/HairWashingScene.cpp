@@ -20,11 +20,7 @@ std::string characterFile(const char* name) {
 }
 }  // namespace
 
-Scene* HairWashingScene::scene() {
-    Scene* s = Scene::create();
-    if (HairWashingScene* layer = create()) s->addChild(layer);
-    return s;
-}
+Scene* HairWashingScene::scene() { return sceneWith<HairWashingScene>(); }
 
 HairWashingScene* HairWashingScene::create() { return createWith<HairWashingScene>(); }
 
