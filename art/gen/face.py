@@ -17,7 +17,10 @@ PRINCESSES = {
             hair_kind="wavy", eyes="#34ad5c", dress="#a98af5", trim="#f3edff", brow="#8f3a1e"),
 }
 
-SALON_HAIR = "#9a5e3b"      # the shared salon hair of drying, combing and cutting
+# The shared hair of drying, combing and cutting is drawn in this light,
+# neutral shade; the game tints it with each princess's own hair colour (her
+# washing colour divided by this shade's 0.922, so the two match).
+SALON_HAIR = "#ebebeb"
 
 
 def P(x, y):

@@ -246,7 +246,9 @@ def flower(cx, cy, s, color="#ffffff", centre="#ffd23f"):
 # ---- rendering -------------------------------------------------------------
 
 def render(d, shapes, mode, color="#ffffff", extras=True, back_mask=True):
-    """mode: 'color' (fill + shading), 'white' (fill only), 'shade' (shading only)."""
+    """mode: 'color' (fill + shading), 'white' (fill only), 'shade' (shading
+    only), 'neutral' (like 'color' with grey shading, for pictures the game
+    tints: no hue of their own)."""
     back = [s for s in shapes if s.layer == "back"]
     front = [s for s in shapes if s.layer != "back"]
     m = d.mask(rect(-5000, -5000, 10000, 10000, fill="#fff") + face.silhouette().replace("#000", "#000")) \
@@ -269,23 +271,27 @@ def render(d, shapes, mode, color="#ffffff", extras=True, back_mask=True):
 
 def _shape(d, s, mode, color, is_back):
     out = ""
-    fill = color if mode == "color" else "#ffffff"
-    if mode in ("color", "white"):
+    neutral = mode == "neutral"
+    fill = color if mode in ("color", "neutral") else "#ffffff"
+    deep, strand = ("#202020", "#262626") if neutral else ("#2a1020", "#3a1a10")
+    if mode in ("color", "white", "neutral"):
         out += path(s.d, fill=fill)
-    if mode in ("color", "shade"):
+    if mode in ("color", "shade", "neutral"):
         clip = d.clip(path(s.d))
         inner = ""
         if is_back:
-            inner += path(s.d, fill="#2a1020", opacity=0.28)
+            # Tinted pictures darken less: the tint darkens them again.
+            depth = 0.28 if not neutral else (0.1 if getattr(s, "light_back", False) else 0.18)
+            inner += path(s.d, fill=deep, opacity=depth)
         for st in s.strands:
-            inner += path(smooth_open(st), fill="none", stroke="#3a1a10", stroke_width=3.2,
+            inner += path(smooth_open(st), fill="none", stroke=strand, stroke_width=3.2,
                           stroke_linecap="round", opacity=0.3)
         for li in s.lights:
             if len(li) >= 2:
                 inner += path(smooth_open(li), fill="none", stroke="#ffffff", stroke_width=7,
                               stroke_linecap="round", opacity=0.42)
         out += g(inner, clip_path=clip)
-        out += path(s.d, fill="none", stroke="#2a1020", stroke_width=3.2, opacity=0.5, stroke_linejoin="round")
+        out += path(s.d, fill="none", stroke=deep, stroke_width=3.2, opacity=0.5, stroke_linejoin="round")
     return out
 
 
@@ -295,12 +301,53 @@ def rng_for(key):
     return random.Random(hash(key) & 0xffffffff if not isinstance(key, str) else sum(map(ord, key)) * 7919)
 
 
-def salon_hair(length=1.9, wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="salon"):
+def puff(wind=(0.0, 0.0)):
+    """The towel-damp volume round her head, behind the face: a rounded mass
+    wide and high enough that the drying scene's drop area (head-space x -1.4
+    to 1.47, y -1.82 to -0.54) lies on hair at its corners too. The dryer's
+    wind pushes it a little."""
+    wx, wy = wind
+    cx, cy = 0.12 * wx * U, (-1.1 + 0.1 * wy) * U
+    rx, ry = (1.8 + 0.1 * abs(wx)) * U, (1.1 + 0.06 * abs(wy)) * U
+    e = 2.0 / 2.5   # a superellipse of exponent 2.5: round, but full at the corners
+
+    def ring(scale, k0=0, k1=48):
+        pts = []
+        for k in range(k0, k1):
+            a = 2 * math.pi * k / 48
+            c, s_ = math.cos(a), math.sin(a)
+            wob = 1 + 0.03 * math.sin(11 * a)
+            pts.append((cx + scale * rx * math.copysign(abs(c) ** e, c) * wob,
+                        cy + scale * ry * math.copysign(abs(s_) ** e, s_) * wob))
+        return pts
+    # Strands follow the outline over the top, as in a fluffed-up mop.
+    strands = [ring(f, 26, 47) for f in (0.88, 0.74, 0.6)]
+    lights = [ring(0.8, 29, 36)]
+    sh = Shape(smooth_closed(ring(1.0), 0.8), "back", strands, lights)
+    sh.light_back = True
+    return sh
+
+
+def fringe_band():
+    """A damp fringe lying flat over the forehead down to the brows, so the
+    lower edge of the drop area is hair, not skin; the bang locks lie on it."""
+    pts = [(-1.2 * U, -0.55 * U), (-1.16 * U, -1.05 * U), (0.0, -1.32 * U), (1.16 * U, -1.05 * U),
+           (1.2 * U, -0.55 * U)]
+    for k in range(8, -1, -1):
+        x = (-1.06 + k * 2.12 / 8) * U
+        pts.append((x, (-0.52 if k % 2 else -0.6) * U))
+    return Shape(smooth_closed(pts, 0.7), "front", [], [])
+
+
+def salon_hair(length=1.9, wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="salon", volume=True):
     """The damp, neutral hair of drying, combing and cutting."""
     r = rng_for(seed)
-    shapes = back_hair(length + 0.1, 1.45, wave=wave, freq=1.0, wind=wind, phase=phase, rng=r, jitter=messy * 0.4)
+    shapes = [puff(wind)] if volume else []
+    shapes += back_hair(length + 0.1, 1.45, wave=wave, freq=1.0, wind=wind, phase=phase, rng=r, jitter=messy * 0.4)
     shapes += side_locks(length + 0.5, wind=wind, phase=phase, wave=wave, rng=r, jitter=messy)
-    shapes += [cap(0.9)]
+    shapes += [cap(1.3 if volume else 0.9)]
+    if volume:
+        shapes.append(fringe_band())
     shapes += bangs("side", 0.4, rng=r, jitter=messy * 0.5)
     return shapes
 
@@ -327,7 +374,7 @@ def tousled():
 
 def straight():
     """Combed hair: the same cut, smooth tips and a sleek shine band."""
-    shapes = salon_hair(2.0, seed="straight")
+    shapes = salon_hair(2.0, seed="straight", volume=False)
     for s in shapes:
         if s.layer == "front" and s.strands and len(s.strands[0]) > 6:
             s.lights.append(s.strands[0][2:6])

@@ -68,7 +68,7 @@ def lips(kind):
     return wrap(d, (-w / 2, -h / 2, w, h), g(face.lips(kind), transform="scale(%s)" % f(rig.FEATURE_SCALE)))
 
 
-def piece(anchor, shapes, mode="color", color=face.SALON_HAIR):
+def piece(anchor, shapes, mode="neutral", color=face.SALON_HAIR):
     vb = rig.window(anchor)
     d = Doc(int(vb[2]), int(vb[3]))
     return wrap(d, vb, hair.render(d, shapes, mode, color))

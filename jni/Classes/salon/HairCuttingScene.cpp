@@ -108,6 +108,10 @@ void HairCuttingScene::decrease(const Region& r) {
     const Size a = area->getContentSize();
     ParticleSystem* clippings = ParticleSystem::create("Particles/particle_hair_cutting.plist");
     clippings->setPosition(0.5f * a.width, 0.5f * a.height);
+    // The clippings are drawn neutral like the hair, and take her colour too.
+    const Color3B tint = SalonPrincess::hairTint();
+    clippings->setStartColor(Color4B(tint, 255));
+    clippings->setEndColor(Color4B(tint, 0));
     clippings->setDuration(1.0f);
     clippings->setAutoRemoveOnFinish(true);
     area->addChild(clippings, 6);

@@ -28,9 +28,9 @@ std::string SalonPrincess::eyesFile(bool open) {
 // hair is drawn in, so that the tinted hair matches what she wore in washing.
 Color3B SalonPrincess::hairTint() {
     switch (number()) {
-    case 2: return Color3B(67, 42, 28);     // dark brown curls
-    case 3: return Color3B(223, 95, 51);    // auburn waves
-    default: return Color3B(255, 220, 89);  // blonde
+    case 2: return Color3B(64, 40, 27);     // dark brown curls
+    case 3: return Color3B(213, 90, 49);    // auburn waves
+    default: return Color3B(255, 209, 85);  // blonde
     }
 }
 
