@@ -1,6 +1,7 @@
 // Parsing and playing the host's play scripts.
 #include "desktop/Script.h"
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -187,13 +188,20 @@ Vec2 toWindow(const ScriptPoint& p, Size w) {
     return {conv(p.x, w.width, kDesignWidth), conv(p.y, w.height, kDesignHeight)};
 }
 
-Runner::Runner(std::vector<Command> commands, bool headless)
-    : commands_(std::move(commands)), headless_(headless), logs_(std::make_shared<std::vector<std::string>>()) {
+Runner::Runner(std::vector<Command> commands, bool headless, size_t first)
+    : commands_(std::move(commands)),
+      next_(std::min(first, commands_.size())),
+      headless_(headless),
+      logs_(std::make_shared<std::vector<std::string>>()) {
     auto logs = logs_;
     logSink_ = addLogSink([logs](const std::string& l) { logs->push_back(l); });
 }
 
 Runner::~Runner() { removeLogSink(logSink_); }
+
+void Runner::append(Command c) { commands_.push_back(std::move(c)); }
+
+std::vector<Command> Runner::unstarted() const { return {commands_.begin() + long(next_), commands_.end()}; }
 
 bool Runner::done() const { return failed() || quit_ || (next_ >= commands_.size() && steps_.empty()); }
 
@@ -335,12 +343,17 @@ bool Runner::runStep(Step& s) {
 void Runner::beforeFrame() {
     while (!failed() && !quit_) {
         if (steps_.empty()) {
+            if (next_ >= commands_.size() && feeder_) feeder_();
             if (next_ >= commands_.size()) return;
             expand(commands_[next_++]);
             continue;
         }
         if (!runStep(steps_.front())) return;
         steps_.pop_front();
+        if (Director::instance()->isEnded()) {
+            steps_.clear();
+            return;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // The format is documented in desktop/README.md.
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,13 +67,26 @@ Vec2 toWindow(const ScriptPoint& p, Size window);
 // front of every frame; it runs commands until one needs frames to pass.
 class Runner {
 public:
-    Runner(std::vector<Command> commands, bool headless);
+    // Starts at commands[first]: a launch that follows one the game ended
+    // goes on where the previous one stopped.
+    Runner(std::vector<Command> commands, bool headless, size_t first = 0);
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
     void beforeFrame();
     bool done() const;  // every command ran, or quit, or failed
+    // Commands can also be fed one event at a time (the host's monkey): the
+    // feeder is asked whenever every command so far has been played, at the
+    // point where the next script line would begin, and may append more.
+    void append(Command c);
+    void setFeeder(std::function<void()> feeder) { feeder_ = std::move(feeder); }
+    bool idle() const { return next_ >= commands_.size() && steps_.empty(); }
+    // Commands begun so far, counted from the start of the list. When the
+    // game ends itself the runner stops at once: the rest of the command in
+    // play is dropped and the next one is the first not begun.
+    size_t started() const { return next_; }
+    std::vector<Command> unstarted() const;
     bool failed() const { return !error_.empty(); }
     bool quitRequested() const { return quit_; }
     const std::string& error() const { return error_; }
@@ -107,6 +121,7 @@ private:
     bool runStep(Step& s);  // false: the step waits for a frame to pass
     std::vector<Command> commands_;
     size_t next_ = 0;
+    std::function<void()> feeder_;
     std::deque<Step> steps_;
     bool headless_;
     bool quit_ = false;

@@ -2,7 +2,9 @@
 // Java part, then the renderer-initialisation entry, then the main loop), in
 // a window or headless, optionally played by a script. See README.md.
 #include <dlfcn.h>
+#include <signal.h>
 #include <jni.h>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <unistd.h>
 #include "Demo.h"
+#include "desktop/Launches.h"
+#include "desktop/Monkey.h"
 #include "GameConfig.h"
 #include "desktop/JvmHost.h"
 #include "desktop/Script.h"
@@ -39,6 +45,15 @@ const char* kUsage =
     "  --server-base URL     the configuration server to ask (http or https)\n"
     "  --fetch               start the configuration-server fetch after launch\n"
     "  --demo                run the engine demo instead of the game\n"
+    "  --start-scene NAME    start the game at this scene (--list-scenes names them)\n"
+    "  --princess N          with --start-scene: the princess, 1 to 3\n"
+    "  --look SPEC           with --start-scene: style=N,colour=N,crown=N,necklace=N\n"
+    "  --list-scenes         the scenes --start-scene knows, one a line\n"
+    "  --monkey N            play N seeded random events; a quit starts the game again\n"
+    "  --monkey-seed S       the monkey's seed (default: from the clock, reported)\n"
+    "  --monkey-script FILE  write the events played as a script that replays the run\n"
+    "  --restart-on-quit     start the game again whenever it quits itself\n"
+    "  --hang-seconds S      a launch that draws no frame for S seconds hangs (default 20)\n"
     "  --help                this text\n";
 
 struct Options {
@@ -51,6 +66,15 @@ struct Options {
     double clockOffset = 0;
     bool seedFixed = false;
     long seed = 0;
+    std::string startScene, look;
+    int princess = 1;
+    bool princessGiven = false, listScenes = false;
+    long monkey = -1;  // events; -1: no monkey
+    uint64_t monkeySeed = 0;
+    bool monkeySeeded = false, restartOnQuit = false;
+    std::string monkeyScript;
+    double hangSeconds = 20;
+    long crashAt = 0, hangAt = 0;  // for testing the reports: fault before this event
 };
 
 bool parseNumber(const char* s, double& out) {
@@ -123,41 +147,128 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             if (!value(o.javaRecord)) return "--java-record needs a file";
         } else if (a == "--call") {
             if (!value(o.call)) return "--call needs a function name";
+        } else if (a == "--start-scene") {
+            if (!value(o.startScene)) return "--start-scene needs a scene name (--list-scenes names them)";
+        } else if (a == "--princess") {
+            if (!value(v) || !parseNumber(v.c_str(), num) || (num != 1 && num != 2 && num != 3))
+                return "--princess needs 1, 2 or 3";
+            o.princess = int(num);
+            o.princessGiven = true;
+        } else if (a == "--look") {
+            if (!value(o.look) || o.look.empty()) return "--look needs style=N,colour=N,crown=N,necklace=N";
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
+        } else if (a == "--monkey" || a == "--monkey-crash-at" || a == "--monkey-hang-at") {
+            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num) || num > 1e12)
+                return a + " needs a whole number of events";
+            (a == "--monkey" ? o.monkey : a == "--monkey-crash-at" ? o.crashAt : o.hangAt) = long(num);
+        } else if (a == "--monkey-seed") {
+            char* end = nullptr;
+            if (!value(v) || v.empty() || v[0] == '-') return "--monkey-seed needs a whole number";
+            errno = 0;
+            o.monkeySeed = std::strtoull(v.c_str(), &end, 10);
+            if (*end != '\0' || errno != 0) return "--monkey-seed needs a whole number";
+            o.monkeySeeded = true;
+        } else if (a == "--monkey-script") {
+            if (!value(o.monkeyScript)) return "--monkey-script needs a file";
+        } else if (a == "--restart-on-quit") {
+            o.restartOnQuit = true;
+        } else if (a == "--hang-seconds") {
+            if (!value(v) || !parseNumber(v.c_str(), num) || num <= 0 || num > 86400)
+                return "--hang-seconds needs a number of seconds";
+            o.hangSeconds = num;
         } else {
             return "unknown option " + a;
         }
     }
+    if ((o.princessGiven || !o.look.empty()) && o.startScene.empty()) return "--princess and --look need --start-scene";
+    if (o.monkey >= 0 && !o.script.empty()) return "--monkey and --script do not go together";
+    if ((!o.monkeyScript.empty() || o.monkeySeeded || o.crashAt || o.hangAt) && o.monkey < 0)
+        return "--monkey-seed, --monkey-script and the faults need --monkey N";
     return "";
 }
 
 using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
+using SceneNamesFn = const char* (*)();
+using StartSceneFn = const char* (*)(const char*, int, const char*);
 
-}  // namespace
+template <class Fn>
+Fn gameEntry(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+}
 
-int main(int argc, char** argv) {
-    const auto launched = std::chrono::steady_clock::now();
-    Options o;
-    std::string err = parseOptions(argc, argv, o);
-    if (!err.empty()) {
-        std::fprintf(stderr, "salon: %s\n%s", err.c_str(), kUsage);
-        return 2;
+// The monkey's script file: every event is written as it is made, so that
+// a crash leaves the events up to it on disk.
+int g_monkeyScript = -1;
+
+void writeScript(const std::string& text) {
+    if (g_monkeyScript < 0) return;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = write(g_monkeyScript, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= size_t(n);
     }
-    if (o.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+}
 
-    // A bad script stops the host before anything starts.
+std::string seedText(uint64_t seed) { return std::to_string(static_cast<unsigned long long>(seed)); }
+
+// One launch of the game, as a phone starts it, until the frames, the
+// script or the monkey's events run out, or the game quits. Returns the
+// host's exit code, or kLaunchGameQuit when the game ended itself.
+int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
+              std::chrono::steady_clock::time_point launched) {
+    desktop::RunState& st = desktop::runState();
+    // A launch after the first is timed from its own start.
+    if (st.launchesBegun++ > 0) launched = std::chrono::steady_clock::now();
+    const bool monkey = o.monkey >= 0;
+    // Made before the platform starts so that expect-log sees every line.
     std::unique_ptr<eng::script::Runner> runner;
-    if (!o.script.empty()) {
-        eng::script::ParseResult r = eng::script::parseFile(o.script);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", r.error.c_str());
-            return 2;
-        }
-        // Made now so that expect-log sees every line from the start.
-        runner = std::make_unique<eng::script::Runner>(std::move(r.commands), o.headless);
+    if (script) runner = std::make_unique<eng::script::Runner>(*script, o.headless, st.commandsStarted);
+    std::unique_ptr<desktop::Monkey> ape;
+    bool monkeyDone = false;
+    if (monkey) {
+        runner = std::make_unique<eng::script::Runner>(std::vector<eng::script::Command>{}, o.headless);
+        ape = std::make_unique<desktop::Monkey>(o.monkeySeed);
+        if (st.rngSet) std::memcpy(ape->random().state, st.rng, sizeof st.rng);
+        runner->setFeeder([&] {
+            if (st.eventsMade >= o.monkey) {
+                monkeyDone = true;
+                return;
+            }
+            long event = ++st.eventsMade;
+            st.event = event;
+            std::vector<eng::script::Command> cmds =
+                ape->nextEvent(desktop::findTargets(), eng::Director::instance()->getWinSize());
+            std::memcpy(st.rng, ape->random().state, sizeof st.rng);
+            st.rngSet = true;
+            std::string lines;
+            for (auto& c : cmds) {
+                lines += desktop::formatCommand(c) + "  # " + std::to_string(event) + "\n";
+                runner->append(c);
+            }
+            writeScript(lines);
+            // Faults on purpose, for checking the reports: as if playing
+            // this event had gone wrong.
+            if (event == o.crashAt) raise(SIGSEGV);
+            if (event == o.hangAt)
+                for (;;) pause();
+        });
+        // The rest of the event a quit interrupted comes first.
+        eng::script::ParseResult carried = eng::script::parse(st.carry);
+        for (auto& c : carried.commands) runner->append(c);
+        st.carry[0] = 0;
     }
+    int boxes = eng::addMessageBoxObserver([&st, &o, monkey](const std::string& message, const std::string& title) {
+        if (title != "Assert error") return;
+        ++st.asserts;
+        if (monkey)
+            std::fprintf(stderr, "monkey: assert at event %ld of seed %s: %s\n", long(st.event),
+                         seedText(o.monkeySeed).c_str(), message.c_str());
+    });
 
     eng::Files* files = eng::Files::instance();
     if (!o.writableDir.empty()) files->setWritablePath(o.writableDir);
@@ -186,7 +297,7 @@ int main(int argc, char** argv) {
     }
 
     // Then the renderer-initialisation entry, as the engine's Java glue does.
-    auto init = reinterpret_cast<RendererInit>(dlsym(RTLD_DEFAULT, "Java_org_salonengine_EngineRenderer_nativeInit"));
+    auto init = gameEntry<RendererInit>("Java_org_salonengine_EngineRenderer_nativeInit");
     if (init && !o.demo) {
         init(jvm ? eng::Java::getEnv() : nullptr, nullptr, o.width, o.height);
     } else {
@@ -220,7 +331,7 @@ int main(int argc, char** argv) {
         fn();
     }
 
-    // The main loop, bounded by --frames / --seconds and the script.
+    // The main loop, bounded by --frames / --seconds, the script and the monkey.
     int code = 0;
     long maxFrames = o.frames;
     if (o.headless && o.seconds >= 0) {
@@ -231,6 +342,8 @@ int main(int argc, char** argv) {
     for (long n = 0;; ++n) {
         if (runner) {
             runner->beforeFrame();
+            if (!ape) st.event = long(runner->started());
+            if (monkeyDone) break;
             if (runner->failed()) {
                 std::fprintf(stderr, "%s\n", runner->error().c_str());
                 code = 1;
@@ -238,27 +351,140 @@ int main(int argc, char** argv) {
             }
             if (runner->quitRequested()) break;
             // Headless, the end of the script is the end of the run.
-            if (runner->done() && o.headless && maxFrames < 0) break;
+            if (!ape && runner->done() && o.headless && maxFrames < 0) break;
         } else if (o.headless && maxFrames < 0) {
             maxFrames = 1;  // nothing asked for: draw one frame
         }
         if (maxFrames >= 0 && n >= maxFrames) break;
         if (!o.headless && o.seconds >= 0 && eng::Platform::seconds() - startTime >= o.seconds) break;
+        auto before = std::chrono::steady_clock::now();
         bool more = eng::Platform::frame();
+        auto after = std::chrono::steady_clock::now();
+        ++st.frames;
+        double frameMs = std::chrono::duration<double, std::milli>(after - before).count();
+        if (frameMs > st.longestFrameMs) {
+            st.longestFrameMs = frameMs;
+            st.longestFrameEvent = st.event;
+        }
         if (n == 0) {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+            double ms = std::chrono::duration<double, std::milli>(after - launched).count();
             eng::log("host: first frame after %.1f ms", ms);
         }
         if (!more) break;
     }
 
-    if (!o.screenshot.empty() && !eng::Platform::screenshot(o.screenshot)) {
+    // The game ended itself (not the script's quit, not a closed window).
+    bool gameQuit = eng::Director::instance()->isEnded() && !(runner && runner->quitRequested()) && code == 0;
+    if (gameQuit && (monkey || o.restartOnQuit)) {
+        st.commandsStarted = runner ? runner->started() : 0;
+        if (ape) {
+            std::string rest;
+            for (auto& c : runner->unstarted()) rest += desktop::formatCommand(c) + "\n";
+            if (rest.size() < sizeof st.carry) std::memcpy(st.carry, rest.c_str(), rest.size() + 1);
+        }
+        code = desktop::kLaunchGameQuit;
+    } else if (!o.screenshot.empty() && !eng::Platform::screenshot(o.screenshot)) {
         std::fprintf(stderr, "salon: cannot save the screenshot %s\n", o.screenshot.c_str());
         code = 1;
     }
     runner.reset();
+    eng::removeMessageBoxObserver(boxes);
     if (jvm) eng::desktop::stopJvm();
     eng::Director::instance()->reset();
     eng::Platform::shutdown();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
+    Options o;
+    std::string err = parseOptions(argc, argv, o);
+    if (!err.empty()) {
+        std::fprintf(stderr, "salon: %s\n%s", err.c_str(), kUsage);
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.listScenes) {
+        auto names = gameEntry<SceneNamesFn>("salon_sceneNames");
+        if (!names) {
+            std::fprintf(stderr, "salon: the game library names no scenes\n");
+            return 1;
+        }
+        std::fputs(names(), stdout);
+        return 0;
+    }
+    if (!o.startScene.empty()) {
+        auto start = gameEntry<StartSceneFn>("salon_requestStartScene");
+        const char* why = start ? start(o.startScene.c_str(), o.princess, o.look.c_str())
+                                : "the game library cannot start at a named scene";
+        if (why) {
+            std::fprintf(stderr, "salon: --start-scene: %s\n", why);
+            return 2;
+        }
+    }
+
+    // A bad script stops the host before anything starts.
+    std::vector<eng::script::Command> script;
+    if (!o.script.empty()) {
+        eng::script::ParseResult r = eng::script::parseFile(o.script);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return 2;
+        }
+        script = std::move(r.commands);
+    }
+    const std::vector<eng::script::Command>* scriptPtr = o.script.empty() ? nullptr : &script;
+
+    if (o.monkey < 0 && !o.restartOnQuit) {
+        int code = runLaunch(o, scriptPtr, launched);
+        return code == desktop::kLaunchGameQuit ? 0 : code;
+    }
+
+    if (o.monkey >= 0 && !o.monkeySeeded) {
+        o.monkeySeed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ull;
+        o.monkeySeeded = true;
+    }
+    desktop::SuperviseOptions so;
+    so.hangSeconds = o.hangSeconds;
+    so.what = o.monkey >= 0 ? "monkey" : "script";
+    so.seeded = o.monkey >= 0;
+    so.seed = o.monkeySeed;
+    if (!o.monkeyScript.empty()) {
+        g_monkeyScript = open(o.monkeyScript.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        if (g_monkeyScript < 0) {
+            std::fprintf(stderr, "salon: cannot write %s: %s\n", o.monkeyScript.c_str(), std::strerror(errno));
+            return 1;
+        }
+        so.scriptFile = o.monkeyScript;
+        std::string replay = "salon --headless --size " + std::to_string(o.width) + "x" + std::to_string(o.height);
+        if (o.noJvm) replay += " --no-jvm";
+        if (!o.startScene.empty()) replay += " --start-scene " + o.startScene;
+        if (o.princessGiven) replay += " --princess " + std::to_string(o.princess);
+        if (!o.look.empty()) replay += " --look " + o.look;
+        writeScript("# The monkey's run: seed " + seedText(o.monkeySeed) + ", " + std::to_string(o.monkey) + " events" +
+                    (o.startScene.empty() ? "" : ", starting at " + o.startScene) +
+                    ". The number after each line is its event.\n# Replay it from the same save (a fresh "
+                    "--writable-dir for a fresh run):\n#   " +
+                    replay + " --restart-on-quit --writable-dir DIR --script " + o.monkeyScript + "\n");
+    }
+    desktop::RunState& st = desktop::runState();
+    desktop::RunTotals totals;
+    int code = desktop::supervise(
+        so, [&] { return runLaunch(o, scriptPtr, launched); }, totals);
+    bool wrong = totals.crashes || totals.hangs || st.sanitizerReports || st.asserts;
+    if (code == 0 && wrong) code = 1;
+    long events = o.monkey >= 0 ? st.eventsMade : long(st.event);
+    std::printf(
+        "%s: %ld %s, %ld restarts, %ld crashes, %ld hangs, %d sanitizer reports, %d asserts, longest frame "
+        "%.1f ms at %s %ld%s%s\n",
+        so.what.c_str(), events, o.monkey >= 0 ? "events" : "commands", totals.restarts, totals.crashes, totals.hangs,
+        int(st.sanitizerReports), int(st.asserts), st.longestFrameMs, o.monkey >= 0 ? "event" : "command",
+        st.longestFrameEvent, o.monkey >= 0 ? ", seed " : "", o.monkey >= 0 ? seedText(o.monkeySeed).c_str() : "");
+    if (g_monkeyScript >= 0) close(g_monkeyScript);
     return code;
 }

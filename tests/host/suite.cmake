@@ -29,3 +29,10 @@ if(TARGET salon_host)
             $<TARGET_FILE:salon_host> ${CMAKE_CURRENT_LIST_DIR}/parental_gate.script)
   set_tests_properties(host.demo_script host.bad_script host.bad_option host.device_script host.parental_gate_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
 endif()
+
+# The monkey's seeds, scripts and fault reports, from outside the host.
+if(TARGET salon_host)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME host.monkey COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/monkey_check.py $<TARGET_FILE:salon_host>)
+  set_tests_properties(host.monkey PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 600)
+endif()

@@ -1,9 +1,15 @@
 #include "core/SceneTable.h"
+#include "core/SceneNames.h"
 #include "menus/MainMenuScene.h"
 
 using namespace eng;
 
-Scene* SceneTable::firstScene() { return MainMenuScene::scene(); }
+// A tester's start request (the host's --start-scene) skips the way to its
+// scene; without one the game opens on its main menu.
+Scene* SceneTable::firstScene() {
+    if (SceneNames::hasStartRequest()) return SceneNames::buildRequestedStart();
+    return MainMenuScene::scene();
+}
 
 void SceneTable::fadeTo(Scene* next) {
     if (next) Director::instance()->replaceScene(FadeTransition::create(kDuration, next, Color3B::white()));
