@@ -24,8 +24,7 @@ std::string where(long event) {
     char b[160];
     if (o.seeded)
         std::snprintf(b, sizeof b, "at event %ld of seed %llu", event, static_cast<unsigned long long>(o.seed));
-    else
-        std::snprintf(b, sizeof b, "at script command %ld", event);
+    else std::snprintf(b, sizeof b, "at script command %ld", event);
     return b;
 }
 

@@ -33,7 +33,7 @@ struct SuperviseOptions {
     double hangSeconds = 20;
     std::string what = "monkey";  // the word the report lines start with
     uint64_t seed = 0;
-    bool seeded = false;  // a monkey run: reports name the seed
+    bool seeded = false;     // a monkey run: reports name the seed
     std::string scriptFile;  // where the played events are, for the report
 };
 

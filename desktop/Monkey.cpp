@@ -130,7 +130,8 @@ ScriptPoint Monkey::pick(const std::vector<MonkeyTarget>& targets, eng::Size win
     float x = chosen->box.minX() + float(fx) * chosen->box.size.width;
     float y = chosen->box.minY() + float(fy) * chosen->box.size.height;
     long dx = std::lround(x * kDesignWidth / window.width), dy = std::lround(y * kDesignHeight / window.height);
-    return point(std::min(std::max(dx, 0L), long(kDesignWidth) - 1), std::min(std::max(dy, 0L), long(kDesignHeight) - 1));
+    return point(std::min(std::max(dx, 0L), long(kDesignWidth) - 1),
+                 std::min(std::max(dy, 0L), long(kDesignHeight) - 1));
 }
 
 std::vector<Command> Monkey::nextEvent(const std::vector<MonkeyTarget>& targets, eng::Size window) {

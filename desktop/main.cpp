@@ -449,6 +449,12 @@ int main(int argc, char** argv) {
         o.monkeySeed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ull;
         o.monkeySeeded = true;
     }
+    // Without a seed of its own the game takes one from the monkey's, so
+    // that every run replays; the two generators stay apart.
+    if (o.monkey >= 0 && !o.seedFixed) {
+        o.seedFixed = true;
+        o.seed = long(o.monkeySeed % 4294967296ull);
+    }
     desktop::SuperviseOptions so;
     so.hangSeconds = o.hangSeconds;
     so.what = o.monkey >= 0 ? "monkey" : "script";
@@ -463,6 +469,7 @@ int main(int argc, char** argv) {
         so.scriptFile = o.monkeyScript;
         std::string replay = "salon --headless --size " + std::to_string(o.width) + "x" + std::to_string(o.height);
         if (o.noJvm) replay += " --no-jvm";
+        if (o.seedFixed) replay += " --seed " + std::to_string(o.seed);
         if (!o.startScene.empty()) replay += " --start-scene " + o.startScene;
         if (o.princessGiven) replay += " --princess " + std::to_string(o.princess);
         if (!o.look.empty()) replay += " --look " + o.look;

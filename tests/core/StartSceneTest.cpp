@@ -14,7 +14,12 @@
 #include "core/SceneNames.h"
 #include "menus/MainMenuScene.h"
 #include "salon/CharacterSelectionScene.h"
+#include "salon/DecorationScene.h"
+#include "salon/EndGameScene.h"
+#include "salon/HairCombScene.h"
+#include "salon/HairCuttingScene.h"
 #include "salon/HairDryingScene.h"
+#include "salon/HairStyleScene.h"
 #include "salon/HairWashingScene.h"
 
 using namespace eng;
@@ -23,7 +28,7 @@ namespace {
 
 struct Row {
     const char* name;
-    Scene* (*build)();  // the class's own scene()
+    Scene* (*build)();   // the class's own scene()
     const char* screen;  // the screen name it reports
 };
 const Row kRows[] = {
@@ -31,6 +36,11 @@ const Row kRows[] = {
     {"character-selection", &CharacterSelectionScene::scene, "Character Selection"},
     {"washing", &HairWashingScene::scene, "Hair Wash Screen"},
     {"drying", &HairDryingScene::scene, "Hair Dry Screen"},
+    {"combing", &HairCombScene::scene, "Combing Screen"},
+    {"cutting", &HairCuttingScene::scene, "Cutting Screen"},
+    {"styling", &HairStyleScene::scene, "Hairstyling Screen"},
+    {"decoration", &DecorationScene::scene, "Jewellery Screen"},
+    {"end", &EndGameScene::scene, "End Screen"},
 };
 
 std::string fileText(const std::string& path) {
@@ -60,6 +70,8 @@ protected:
 TEST_P(StartAtScene, BuildsTheGamesOwnSceneWithoutTheWayThere) {
     const Row& row = GetParam();
     ASSERT_EQ(SceneNames::requestStart(row.name, 2, ""), "");
+    // Both builds draw the same random numbers (drying scatters its drops).
+    Random::fixSeed(20261223);
     java.mark();
     Java_org_salonengine_EngineRenderer_nativeInit(Java::getEnv(), nullptr, 768, 1024);
     frames(1);
@@ -77,20 +89,20 @@ TEST_P(StartAtScene, BuildsTheGamesOwnSceneWithoutTheWayThere) {
 
     // The same class built directly gives the same first frame.
     Director::instance()->reset();
+    Random::seed(Random::launchSeed());
     Director::instance()->runWithScene(row.build());
     frames(1);
     std::string direct = writableDir + "direct.png";
     ASSERT_TRUE(Platform::screenshot(direct));
-    EXPECT_EQ(fileText(started), fileText(direct));
+    EXPECT_TRUE(fileText(started) == fileText(direct)) << "first frames differ: " << started << " " << direct;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, StartAtScene, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& p) {
-                             std::string n = p.param.name;
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, StartAtScene, ::testing::ValuesIn(kRows), [](const ::testing::TestParamInfo<Row>& p) {
+    std::string n = p.param.name;
+    for (char& c : n)
+        if (c == '-') c = '_';
+    return n;
+});
 
 class StartSceneTest : public salon_test::GameTest {};
 

@@ -12,8 +12,9 @@ import tempfile
 
 HOST = os.path.abspath(sys.argv[1])
 WORK = tempfile.mkdtemp(prefix='salon-monkey-')
-# Drying and the scenes it leads back to; small frames keep it quick.
-BASE = ['--headless', '--no-jvm', '--size', '192x256', '--start-scene', 'drying']
+# Washing and the scenes around it (a back key on character selection quits
+# the game); small frames keep it quick.
+BASE = ['--headless', '--no-jvm', '--size', '192x256', '--start-scene', 'washing']
 failures = []
 
 
@@ -62,8 +63,8 @@ check(events and events[0] == 1 and events[-1] == 300 and events == sorted(event
 
 # The written script replays the run, restart included.
 header = open(os.path.join(WORK, 'a.script')).read().splitlines()[:3]
-check(any('--restart-on-quit' in l and '--start-scene drying' in l for l in header), 'the header says how to replay: %r' % header)
-rc_r, out_r, err_r = run('r', '--restart-on-quit', '--script', 'a.script', '--screenshot', 'r.png')
+check(any('--restart-on-quit' in l and '--start-scene washing' in l and '--seed 9' in l for l in header), 'the header says how to replay: %r' % header)
+rc_r, out_r, err_r = run('r', '--seed', '9', '--restart-on-quit', '--script', 'a.script', '--screenshot', 'r.png')
 check(rc_r == 0, 'replay exits 0: %d %s' % (rc_r, err_r[-400:]))
 m = re.search(r'^script: \d+ commands, (\d+) restarts, 0 crashes, 0 hangs', out_r, re.M)
 check(m is not None and sa is not None and int(m.group(1)) == sa[1], 'replay restarts as often: %r' % out_r)

@@ -12,7 +12,12 @@
 #include "core/Player.h"
 #include "menus/MainMenuScene.h"
 #include "salon/CharacterSelectionScene.h"
+#include "salon/DecorationScene.h"
+#include "salon/EndGameScene.h"
+#include "salon/HairCombScene.h"
+#include "salon/HairCuttingScene.h"
 #include "salon/HairDryingScene.h"
+#include "salon/HairStyleScene.h"
 #include "salon/HairWashingScene.h"
 
 using namespace eng;
@@ -54,6 +59,11 @@ const std::vector<SceneNames::Entry>& SceneNames::all() {
         {"character-selection", "CharacterSelectionScene", &CharacterSelectionScene::scene},
         {"washing", "HairWashingScene", &HairWashingScene::scene},
         {"drying", "HairDryingScene", &HairDryingScene::scene},
+        {"combing", "HairCombScene", &HairCombScene::scene},
+        {"cutting", "HairCuttingScene", &HairCuttingScene::scene},
+        {"styling", "HairStyleScene", &HairStyleScene::scene},
+        {"decoration", "DecorationScene", &DecorationScene::scene},
+        {"end", "EndGameScene", &EndGameScene::scene},
     };
     return entries;
 }
@@ -90,7 +100,8 @@ std::string SceneNames::parseLook(const std::string& text, Look& out) {
         std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
         pos = comma == std::string::npos ? text.size() + 1 : comma + 1;
         size_t eq = part.find('=');
-        if (eq == std::string::npos) return "look: \"" + part + "\" is not KIND=NUMBER (style, colour, crown, necklace)";
+        if (eq == std::string::npos)
+            return "look: \"" + part + "\" is not KIND=NUMBER (style, colour, crown, necklace)";
         std::string key = lower(part.substr(0, eq)), value = lower(part.substr(eq + 1));
         const Slot* slot = nullptr;
         for (const Slot& s : slots)
