@@ -18,6 +18,7 @@
 #include "Demo.h"
 #include "desktop/Launches.h"
 #include "desktop/Monkey.h"
+#include "desktop/SceneNames.h"
 #include "GameConfig.h"
 #include "desktop/JvmHost.h"
 #include "desktop/Script.h"
@@ -189,8 +190,6 @@ std::string parseOptions(int argc, char** argv, Options& o) {
 }
 
 using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
-using SceneNamesFn = const char* (*)();
-using StartSceneFn = const char* (*)(const char*, int, const char*);
 
 template <class Fn>
 Fn gameEntry(const char* name) {
@@ -410,20 +409,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.listScenes) {
-        auto names = gameEntry<SceneNamesFn>("salon_sceneNames");
-        if (!names) {
-            std::fprintf(stderr, "salon: the game library names no scenes\n");
-            return 1;
-        }
-        std::fputs(names(), stdout);
+        for (const SceneNames::Entry& e : SceneNames::all()) std::printf("%s\n", e.name);
         return 0;
     }
     if (!o.startScene.empty()) {
-        auto start = gameEntry<StartSceneFn>("salon_requestStartScene");
-        const char* why = start ? start(o.startScene.c_str(), o.princess, o.look.c_str())
-                                : "the game library cannot start at a named scene";
-        if (why) {
-            std::fprintf(stderr, "salon: --start-scene: %s\n", why);
+        std::string why = SceneNames::requestStart(o.startScene, o.princess, o.look);
+        if (!why.empty()) {
+            std::fprintf(stderr, "salon: --start-scene: %s\n", why.c_str());
             return 2;
         }
     }

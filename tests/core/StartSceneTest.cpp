@@ -11,7 +11,7 @@
 #include "catalogue/HairColor.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
-#include "core/SceneNames.h"
+#include "desktop/SceneNames.h"
 #include "menus/MainMenuScene.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/DecorationScene.h"

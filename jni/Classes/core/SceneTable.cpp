@@ -1,13 +1,16 @@
 #include "core/SceneTable.h"
-#include "core/SceneNames.h"
 #include "menus/MainMenuScene.h"
 
 using namespace eng;
 
-// A tester's start request (the host's --start-scene) skips the way to its
-// scene; without one the game opens on its main menu.
+namespace {
+Scene* (*g_firstScene)() = nullptr;
+}
+
+void SceneTable::startWith(Scene* (*build)()) { g_firstScene = build; }
+
 Scene* SceneTable::firstScene() {
-    if (SceneNames::hasStartRequest()) return SceneNames::buildRequestedStart();
+    if (g_firstScene) return g_firstScene();
     return MainMenuScene::scene();
 }
 

@@ -8,6 +8,9 @@ class SceneTable {
 public:
     static constexpr float kDuration = 0.5f;
     static eng::Scene* firstScene();
+    // A host's tester option may start the game elsewhere: the launch then
+    // builds its first scene with `build` instead of the main menu.
+    static void startWith(eng::Scene* (*build)());
     // Each replaces the running scene with `next`, which the caller built
     // anew through its class's scene().
     static void fadeTo(eng::Scene* next);

@@ -1,5 +1,4 @@
-#include "core/SceneNames.h"
-#include <jni.h>
+#include "desktop/SceneNames.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "catalogue/Necklace.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
+#include "core/SceneTable.h"
 #include "menus/MainMenuScene.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/DecorationScene.h"
@@ -133,6 +133,7 @@ std::string SceneNames::requestStart(const std::string& name, int princess, cons
         if (!err.empty()) return err;
     }
     request() = r;
+    SceneTable::startWith(&SceneNames::buildRequestedStart);
     return "";
 }
 
@@ -153,24 +154,3 @@ Scene* SceneNames::buildRequestedStart() {
         r.look.hairStyle, r.look.hairColor, r.look.crown, r.look.necklace);
     return r.entry->build();
 }
-
-// For the desktop host, which finds these by name as it finds the renderer
-// entry, so that it needs none of the game's headers.
-extern "C" {
-
-// A newline-separated list of the scene names.
-JNIEXPORT const char* salon_sceneNames() {
-    static std::string names;
-    names.clear();
-    for (const SceneNames::Entry& e : SceneNames::all()) names += std::string(e.name) + "\n";
-    return names.c_str();
-}
-
-// Null when accepted, otherwise the reason (valid until the next call).
-JNIEXPORT const char* salon_requestStartScene(const char* name, int princess, const char* look) {
-    static std::string error;
-    error = SceneNames::requestStart(name ? name : "", princess, look ? look : "");
-    return error.empty() ? nullptr : error.c_str();
-}
-
-}  // extern "C"

@@ -1,6 +1,6 @@
-// Every full-screen scene under a name a tester can type, built through its
-// class's own scene(). The host's start-at-scene option and its monkey go
-// through this one table, so a new scene is reachable by adding its entry.
+// Every full-screen scene of the game under a name a tester can type, built
+// through its class's own scene(). The host's --start-scene goes through
+// this one table, so a new scene is reachable by adding its entry.
 #pragma once
 #include <string>
 #include <vector>
@@ -28,11 +28,12 @@ public:
     static std::string parseLook(const std::string& text, Look& out);
 
     // Asks the launch to start at `name` with this princess (1 to 3) and,
-    // if given, this look. "" or the reason the request is refused.
+    // if given, this look. "" or the reason the request is refused. Made
+    // before the launch; every launch of the process then starts there.
     static std::string requestStart(const std::string& name, int princess, const std::string& look);
     static bool hasStartRequest();
     // Puts the requested princess and look into the game manager and builds
-    // the requested scene; none without a request. Every launch of the
-    // process that asks gets the same start.
+    // the requested scene; none without a request. The launch calls it in
+    // place of building the main menu.
     static eng::Scene* buildRequestedStart();
 };
