@@ -1,0 +1,4 @@
+# The engine core and the game name no SDL header and nothing of the
+# backend or the host (cmake/CheckFloors.cmake).
+add_test(NAME floors.NothingIncludedAcrossTheFloors
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckFloors.cmake)
