@@ -19,6 +19,7 @@
 #include "desktop/Launches.h"
 #include "desktop/Monkey.h"
 #include "desktop/SceneNames.h"
+#include "core/SceneTable.h"
 #include "GameConfig.h"
 #include "desktop/JvmHost.h"
 #include "desktop/Script.h"
@@ -45,6 +46,8 @@ const char* kUsage =
     "  --seed N              fix the random seed (the same drops, bubbles, particles)\n"
     "  --server-base URL     the configuration server to ask (http or https)\n"
     "  --fetch               start the configuration-server fetch after launch\n"
+    "  --loading-scene       start through the loading scene (the server fetch)\n"
+    "  --play-game-promo     the same, with the promoted-games scene after it\n"
     "  --demo                run the engine demo instead of the game\n"
     "  --start-scene NAME    start the game at this scene (--list-scenes names them)\n"
     "  --princess N          with --start-scene: the princess, 1 to 3\n"
@@ -64,6 +67,7 @@ struct Options {
     double seconds = -1;
     std::string screenshot, writableDir, script, javaSettings, javaRecord, call, serverBase;
     bool noJvm = false, openLinks = false, demo = false, help = false, fetch = false;
+    bool loadingScene = false, playGamePromo = false;
     double clockOffset = 0;
     bool seedFixed = false;
     long seed = 0;
@@ -103,6 +107,10 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             o.noJvm = true;
         } else if (a == "--open-links") {
             o.openLinks = true;
+        } else if (a == "--loading-scene") {
+            o.loadingScene = true;
+        } else if (a == "--play-game-promo") {
+            o.loadingScene = o.playGamePromo = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--fetch") {
@@ -298,6 +306,7 @@ int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
     // Then the renderer-initialisation entry, as the engine's Java glue does.
     auto init = gameEntry<RendererInit>("Java_org_salonengine_EngineRenderer_nativeInit");
     if (init && !o.demo) {
+        if (o.loadingScene) SceneTable::setStartWithLoadingScene(true, o.playGamePromo);
         init(jvm ? eng::Java::getEnv() : nullptr, nullptr, o.width, o.height);
     } else {
         if (!o.demo) eng::log("host: the game has no renderer entry; running the demo");

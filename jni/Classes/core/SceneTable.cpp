@@ -1,17 +1,46 @@
 #include "core/SceneTable.h"
+#include <cctype>
+#include <string>
+#include "GameConfig.h"
+#include "core/GameManager.h"
+#include "menus/LoadingScene.h"
 #include "menus/MainMenuScene.h"
+#include "promo/CrossPromoX.h"
 
 using namespace eng;
 
 namespace {
+
 Scene* (*g_firstScene)() = nullptr;
+
+bool settingIsOn(const char* value) {
+    std::string v;
+    for (const char* c = value; *c; ++c) v += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return v == "true" || v == "on" || v == "yes" || v == "1";
 }
+
+bool s_loadingSceneFirst = settingIsOn(config::START_WITH_LOADING_SCENE);
+bool s_playGamePromo = settingIsOn(config::SHOW_PLAY_GAME_PROMO);
+
+}  // namespace
 
 void SceneTable::startWith(Scene* (*build)()) { g_firstScene = build; }
 
+void SceneTable::setStartWithLoadingScene(bool on, bool playGamePromo) {
+    s_loadingSceneFirst = on;
+    s_playGamePromo = playGamePromo;
+}
+
+bool SceneTable::startsWithLoadingScene() { return s_loadingSceneFirst; }
+
 Scene* SceneTable::firstScene() {
     if (g_firstScene) return g_firstScene();
-    return MainMenuScene::scene();
+    if (!s_loadingSceneFirst) return MainMenuScene::scene();
+    if (s_playGamePromo) GameManager::sharedGameManager()->showPlayGamePromo = true;
+    Scene* scene = Scene::create();
+    if (LoadingScene* splash = CrossPromoX::sharedCrossPromoX()->CPX_showLoadingScene(MainMenuScene::create()))
+        scene->addChild(splash);
+    return scene;
 }
 
 void SceneTable::fadeTo(Scene* next) {

@@ -155,8 +155,10 @@ public final class DesktopServices {
         return Boolean.parseBoolean(setting(key, String.valueOf(fallback)));
     }
 
+    // The settings' packages and, as on a phone, the app itself.
     public static Set<String> installedPackages() {
         Set<String> out = new HashSet<>();
+        out.add(AppPackage.NAME);
         for (String p : setting("installed", "").split(",")) {
             if (!p.trim().isEmpty()) out.add(p.trim());
         }

@@ -1,0 +1,2 @@
+# The cross-promotion tests record what the desktop Java part receives.
+add_dependencies(test_promo salon_java)
