@@ -152,10 +152,10 @@ def pictures():
     for brand, short in (("veltoapps", "velto"), ("quillaby", "quillaby")):
         for land in (False, True):
             o = "landscape" if land else "portrait"
-            sz = (1024, 768) if land else (768, 1024)
+            sz = scenes.BRAND_LANDSCAPE if land else (768, 1024)
             add("CrossPromoX/splash-%s-%s.png" % (brand, o), *sz, lambda b=brand, l=land: scenes.splash(b, l))
             add("CrossPromoX/cpx_scene_%s_%s.png" % (short, o), *sz, lambda b=brand, l=land: scenes.splash(b, l, "scene"))
-            add("CrossPromoX/cpx_banner_%s_%s.png" % (brand, o), *((1024, 77) if land else (768, 102)),
+            add("CrossPromoX/cpx_banner_%s_%s.png" % (brand, o), *(scenes.BANNER_LANDSCAPE if land else (768, 102)),
                 lambda b=brand, l=land: scenes.promo_banner(b, l))
     add("CrossPromoX/loading_circle.png", 200, 200, scenes.loading_circle)
     add("CrossPromoX/cpx_scene_play_button.png", 210, 84, panels.play_button_promo)

@@ -241,8 +241,17 @@ def brand_logo(d, cx, cy, s, brand):
     return out
 
 
+# The game's content scale makes every picture 1024 px high fill the window's
+# height, so the landscape backgrounds are 1024 high too, and as wide as a
+# 16:9 screen (narrower screens show their middle, as 9:16 phones do in
+# portrait). The publisher strip is 0.1 of the height and fills the width
+# from its left end: drawn for 4:3, the narrowest landscape.
+BRAND_LANDSCAPE = (1820, 1024)
+BANNER_LANDSCAPE = (1366, 102)
+
+
 def splash(brand, landscape, kind="splash"):
-    w, h = (1024, 768) if landscape else (768, 1024)
+    w, h = BRAND_LANDSCAPE if landscape else (768, 1024)
     d = Doc(w, h)
     b = BRANDS[brand]
     rng = random.Random(len(brand) + landscape)
@@ -251,19 +260,19 @@ def splash(brand, landscape, kind="splash"):
         out += circle(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(20, 90), fill="#ffffff", opacity=0.08)
     out += sparkles(rng, w, h, 24, "#ffffff", 5, 14)
     if kind == "splash":
-        out += brand_logo(d, w / 2, h * 0.42, 1.3 if not landscape else 1.0, brand)
-        out += text(w / 2, h * 0.42 + (230 if not landscape else 175), b["name"], 64, fill="#ffffff", stroke=darken(b["c1"], 0.3), sw=10)
+        out += brand_logo(d, w / 2, h * 0.42, 1.3, brand)
+        out += text(w / 2, h * 0.42 + 230, b["name"], 64, fill="#ffffff", stroke=darken(b["c1"], 0.3), sw=10)
     else:
         # Above the game's card (0.535 H to 0.735 H from the bottom).
-        out += brand_logo(d, w / 2, h * 0.085, 0.42 if not landscape else 0.3, brand)
-        out += text(w / 2, h * 0.215, "More Fun Games!", 54 if not landscape else 44, fill="#ffffff",
+        out += brand_logo(d, w / 2, h * 0.085, 0.42, brand)
+        out += text(w / 2, h * 0.215, "More Fun Games!", 54, fill="#ffffff",
                     stroke=darken(b["c1"], 0.3), sw=10)
         # Card (0.2..0.8 W, 0.535..0.735 H from the bottom) and row band.
         out += rect(w * 0.17, h * (1 - 0.755), w * 0.66, h * 0.24, 36, fill="#ffffff", opacity=0.92,
                     stroke=b["accent"], stroke_width=8)
         out += rect(w * 0.17, h * (1 - 0.425), w * 0.66, h * 0.22, 36, fill="#ffffff", opacity=0.6,
                     stroke="#ffffff", stroke_width=6)
-        out += text(w / 2, h * 0.86, "Tap a game to find it in the store", 30 if not landscape else 26,
+        out += text(w / 2, h * 0.86, "Tap a game to find it in the store", 30,
                     fill="#ffffff", stroke=darken(b["c1"], 0.3), sw=6)
         for x, y, r in ((0.1, 0.9, 30), (0.9, 0.88, 26), (0.12, 0.12, 22), (0.88, 0.14, 24)):
             out += path(rounded_star(w * x, h * y, r, r * 0.45), fill=b["accent"], opacity=0.85)
@@ -281,7 +290,7 @@ def loading_circle():
 
 
 def promo_banner(brand, landscape):
-    w, h = (1024, 77) if landscape else (768, 102)
+    w, h = BANNER_LANDSCAPE if landscape else (768, 102)
     d = Doc(w, h)
     b = BRANDS[brand]
     out = rect(0, 0, w, h, fill=d.lin([(0, b["c1"]), (1, b["c2"])], 0, 0, 1, 0))
@@ -348,7 +357,7 @@ GAMES = [
     ("FG", "Fairy Garden", ("#6fd39a", "#ffe066"), "flower"),
     ("ICT", "Ice Cream Truck", ("#7fd3ff", "#ffb3d9"), "icecream"),
     ("MP", "Mermaid Party", ("#30d5c8", "#6a5cff"), "shell"),
-    ("DK", "Dino Kindergarten", ("#9be36b", "#3fb5ff"), "dino"),
+    ("DK", "Dino Daycare", ("#9be36b", "#3fb5ff"), "dino"),
     ("SP", "Space Puppies", ("#4a3a9c", "#ff7fbf"), "star"),
 ]
 

@@ -31,7 +31,7 @@ constexpr LocalGame kLocalGames[] = {
     {"Fairy Garden", "FG", "com.veltoapps.fairygarden"},
     {"Ice Cream Truck", "ICT", "com.veltoapps.icecreamtruck"},
     {"Mermaid Party", "MP", "com.veltoapps.mermaidparty"},
-    {"Dino Kindergarten", "DK", "com.veltoapps.dinokindergarten"},
+    {"Dino Daycare", "DK", "com.veltoapps.dinodaycare"},
     {"Space Puppies", "SP", "com.veltoapps.spacepuppies"},
 };
 
