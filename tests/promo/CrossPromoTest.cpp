@@ -270,3 +270,28 @@ TEST_F(CrossPromoTest, OnlyWebAndStoreLinksAreOpened) {
     EXPECT_TRUE(events().empty());
     EXPECT_TRUE(opened().empty());
 }
+
+// A tap on the strip's black between the icons picks nothing of the scene
+// under it; once hidden, the strip lets every touch through.
+TEST_F(CrossPromoTest, StripTakesTheTouchesOnIt) {
+    startJavaWith();
+    GameManager::sharedGameManager()->houseBannerPlacement = 2;
+    const Size win = Director::instance()->getWinSize();
+    int picked = 0;
+    ImageItem* under = ImageItem::create("Navigation/next.png", "Navigation/next.png", [&](Object*) { ++picked; });
+    under->setPosition(0.27f * win.width, 0.05f * win.height);  // between the first two icons
+    Layer* scene = Layer::create();
+    scene->addChild(Menu::create({under}), 1);
+    HouseIconsBannerLayer* banner = CrossPromoX::sharedCrossPromoX()->CPX_showHouseIconsBanner();
+    scene->addChild(banner, 100);
+    run(scene);
+    seconds(0.4f);
+    tap(0.27f * win.width, 0.05f * win.height);
+    frames(2);
+    EXPECT_EQ(picked, 0);
+    GameManager::sharedGameManager()->houseIconsAllowed = true;
+    CrossPromoX::sharedCrossPromoX()->CPX_hideHouseIconsBanner();
+    tap(0.27f * win.width, 0.05f * win.height);
+    frames(2);
+    EXPECT_EQ(picked, 1);
+}

@@ -32,7 +32,17 @@ bool HouseIconsBannerLayer::init(Array* list) {
     games = list ? list : Array::create();
     items = Array::create();
     setContent();
+    setTargetedTouch(TouchDispatcher::kMenuPriority, true);
+    setTouchEnabled(true);
     return true;
+}
+
+bool HouseIconsBannerLayer::onTouchBegan(Touch* touch) {
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    const Size s = getContentSize();
+    const Rect strip = nodeToWorldTransform().applyToRect(Rect(0, 0, s.width, s.height));
+    return strip.containsPoint(touch->getLocation());
 }
 
 void HouseIconsBannerLayer::setContent() {

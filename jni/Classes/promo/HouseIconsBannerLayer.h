@@ -20,6 +20,10 @@ public:
     void gameItemCallBack(eng::Object* sender);
     void publisherURLCallBack(eng::Object* sender = nullptr);
 
+    // A touch on the strip goes no further than the strip, as on any ad
+    // banner: it must not pick whatever of the scene lies under it.
+    bool onTouchBegan(eng::Touch* touch) override;
+
     eng::Size windowSize;
     eng::Ref<eng::Array> games;  // CrossPromo, in list order
     eng::Ref<eng::Array> items;  // the icons, or the publisher picture
