@@ -4,6 +4,7 @@
 #include "GameConfig.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/GameManager.h"
+#include "gate/GrownUpGuard.h"
 #include "menus/LoadingScene.h"
 #include "promo/CrossPromo.h"
 #include "promo/HouseIconsBannerLayer.h"
@@ -192,7 +193,8 @@ bool CrossPromoX::CPX_openStoreLink(const std::string& link) {
             printable(link).c_str());
         return false;
     }
-    Java::openURL(link);
+    // With the parental gate on, a grown-up answers before the store opens.
+    GrownUpGuard::openURL(link);
     return true;
 }
 
