@@ -357,7 +357,7 @@ GAMES = [
     ("FG", "Fairy Garden", ("#6fd39a", "#ffe066"), "flower"),
     ("ICT", "Ice Cream Truck", ("#7fd3ff", "#ffb3d9"), "icecream"),
     ("MP", "Mermaid Party", ("#30d5c8", "#6a5cff"), "shell"),
-    ("DK", "Dino Daycare", ("#9be36b", "#3fb5ff"), "dino"),
+    ("DK", "Dino Kindergarten", ("#9be36b", "#3fb5ff"), "dino"),
     ("SP", "Space Puppies", ("#4a3a9c", "#ff7fbf"), "star"),
 ]
 

@@ -140,7 +140,10 @@ TEST_F(LoadingSceneTest, PromoSwitchLeadsThroughThePlayGameScene) {
     auto* promo = dynamic_cast<PlayGameScene*>(runningLayer());
     ASSERT_NE(promo, nullptr);
     EXPECT_EQ(promo->nextScene.get(), next);
-    EXPECT_EQ(promo->games->count(), 10u);  // no server list yet: the built-in one
+    // The fetch failed (no network, no cache, no default document) inside
+    // the move: the server's empty list is what the scene shows, the card alone.
+    EXPECT_EQ(promo->games->count(), 0u);
+    EXPECT_EQ(promo->row, nullptr);
     tapNode(promo->playButton);
     seconds(1);
     EXPECT_EQ(runningLayer(), next);

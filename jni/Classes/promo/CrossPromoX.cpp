@@ -32,7 +32,7 @@ constexpr LocalGame kLocalGames[] = {
     {"Fairy Garden", "FG", "com.veltoapps.fairygarden"},
     {"Ice Cream Truck", "ICT", "com.veltoapps.icecreamtruck"},
     {"Mermaid Party", "MP", "com.veltoapps.mermaidparty"},
-    {"Dino Daycare", "DK", "com.veltoapps.dinodaycare"},
+    {"Dino Kindergarten", "DK", "com.veltoapps.dinokindergarten"},
     {"Space Puppies", "SP", "com.veltoapps.spacepuppies"},
 };
 
