@@ -138,10 +138,12 @@ Array* CrossPromoX::getGameItemsFromLocal() {
 HouseIconsBannerLayer* CrossPromoX::CPX_showHouseIconsBannerFromServer() {
     Array* games = getGameItemsFromServer();
     if (!games) return CPX_showHouseIconsBanner();
+    log("CrossPromoX: house icons banner from the server's list");
     return placeBanner(HouseIconsBannerLayer::create(games));
 }
 
 HouseIconsBannerLayer* CrossPromoX::CPX_showHouseIconsBanner() {
+    log("CrossPromoX: house icons banner from the built-in list");
     return placeBanner(HouseIconsBannerLayer::create(getGameItemsFromLocal()));
 }
 
@@ -165,11 +167,15 @@ void CrossPromoX::CPX_hideHouseIconsBanner() {
 }
 
 PlayGameScene* CrossPromoX::CPX_showPlayGameScene(BaseScene* next) {
+    log("CrossPromoX: promoted-games scene from the built-in list");
     return PlayGameScene::create(next, getGameItemsFromLocal());
 }
 
 PlayGameScene* CrossPromoX::CPX_showPlayGameSceneFromServer(BaseScene* next) {
-    if (Array* games = getGameItemsFromServer()) return PlayGameScene::create(next, games);
+    if (Array* games = getGameItemsFromServer()) {
+        log("CrossPromoX: promoted-games scene from the server's list");
+        return PlayGameScene::create(next, games);
+    }
     return CPX_showPlayGameScene(next);
 }
 
