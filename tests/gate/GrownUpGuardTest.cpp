@@ -6,8 +6,11 @@
 #include "GameConfig.h"
 #include "GateTestSupport.h"
 #include "ads/VeltoHouseAdsX.h"
+#include "catalogue/Hair.h"
 #include "core/GameManager.h"
+#include "core/Player.h"
 #include "menus/MainMenuScene.h"
+#include "salon/EndGameScene.h"
 
 extern "C" void Java_org_salonengine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint w, jint h);
 extern "C" void salon_show_parental_gate();
@@ -223,6 +226,39 @@ TEST_F(GuardedMenu, ThePrivacyPageAsksFirstAndACancelLeavesTheMenuWorking) {
     tapNode(menu->moreFunButton);
     answer(22);
     EXPECT_EQ(callsStarting("ChartboostBridge.showMoreApps").size(), 1u);
+}
+
+// The end scene's feedback button asks for a rating only past the gate.
+class GuardedEndScene : public Guard {
+protected:
+    GuardedEndScene() { runsOwnScene = false; }
+    void SetUp() override {
+        GateTest::SetUp();
+        question(0, 4, 4);  // 8
+        GrownUpGuard::setOn(true);
+        GameManager* gm = GameManager::sharedGameManager();
+        gm->player->hairStyle = gm->hairStyles->at<Hair>(0);
+        Director::instance()->runWithScene(EndGameScene::scene());
+        frames(1);
+        scene = Director::instance()->getRunningScene();
+        end = dynamic_cast<EndGameScene*>(scene->getChildren().front());
+        ASSERT_NE(end, nullptr);
+        seconds(2.4f);  // the frame with its buttons is shown
+        java.mark();
+    }
+    EndGameScene* end = nullptr;
+};
+
+TEST_F(GuardedEndScene, FeedbackAsksBeforeTheRatingRequest) {
+    tapNode(end->feedbackButton);
+    EXPECT_TRUE(callsStarting("AdsHandler.rateApp").empty());
+    answer(7);
+    seconds(3);
+    EXPECT_TRUE(callsStarting("AdsHandler.rateApp").empty());
+
+    tapNode(end->feedbackButton);
+    answer(8);
+    EXPECT_EQ(callsStarting("AdsHandler.rateApp"), std::vector<std::string>{"AdsHandler.rateApp(\"\")"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/Player.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
+#include "gate/GrownUpGuard.h"
 #include "menus/MainMenuScene.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/PrincessLook.h"
@@ -157,7 +158,7 @@ void EndGameScene::mainButtonCallback(Object*) {
 void EndGameScene::onFeedbackButtonClicked(Object*) {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Feedback Button", "Feedback Clicks");
     SoundManager::sharedSoundManager()->playButtonClick();
-    RateX::rateApp("");
+    GrownUpGuard::run([] { RateX::rateApp(""); });
 }
 
 void EndGameScene::nextCharaBtnPressed(Object*) {
