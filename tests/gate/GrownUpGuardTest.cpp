@@ -9,6 +9,7 @@
 #include "catalogue/Hair.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
+#include "menus/ExitDialog.h"
 #include "menus/MainMenuScene.h"
 #include "salon/EndGameScene.h"
 
@@ -209,6 +210,19 @@ TEST_F(GuardedMenu, MoreFunAsksBeforeTheMoreAppsPage) {
     answer(22);
     EXPECT_EQ(callsStarting("ChartboostBridge.showMoreApps"),
               std::vector<std::string>{"ChartboostBridge.showMoreApps()"});
+}
+
+TEST_F(GuardedMenu, TheBackKeyCancelsTheGateAloneWithoutAQuitQuestion) {
+    tapNode(menu->moreFunButton);
+    seconds(1.6f);
+    Platform::backKey();
+    frames(1);
+    EXPECT_EQ(GrownUpGuard::current(), nullptr);
+    EXPECT_TRUE(childrenOf<ExitDialog>(menu->background).empty());
+    seconds(2);
+    EXPECT_TRUE(callsStarting("ChartboostBridge.showMoreApps").empty());
+    Platform::backKey();  // the gate has gone: the menu asks again
+    EXPECT_EQ(childrenOf<ExitDialog>(menu->background).size(), 1u);
 }
 
 TEST_F(GuardedMenu, ThePrivacyPageAsksFirstAndACancelLeavesTheMenuWorking) {

@@ -37,7 +37,9 @@ public:
     void onVerified(eng::Object* sender);
     void onClosed(eng::Object* sender);
     bool onTouchBegan(eng::Touch* t) override { return true; }  // nothing under the gate reacts
-    void keyBackClicked() override;                             // the back key cancels the gate
+    // The back key cancels the gate, and nothing under it hears the key.
+    void keyBackClicked() override;
+    bool takesKeysAlone() const override { return true; }
     void onExit() override;
 
 private:
