@@ -12,9 +12,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <strings.h>
 
@@ -37,6 +39,12 @@ struct Store {
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
     bool dirty = false;  // written since the last flush
+    // The file cannot be written: its values were copied into memory.
+    bool readOnly = false;
+    bool writeFailureLogged = false;  // one line for a store that cannot be written, not one per write
+    int transactionDepth = 0;
+    bool transactionFailed = false;
+    std::function<void(const std::string&)> writeObserver;
 };
 
 Store& store() {
@@ -51,6 +59,8 @@ bool exists(const std::string& p) {
 
 void finalizeAll(Store& s) {
     s.dirty = false;
+    s.readOnly = false;
+    s.writeFailureLogged = false;
     for (sqlite3_stmt** st : {&s.get, &s.set, &s.del}) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -60,18 +70,17 @@ void finalizeAll(Store& s) {
     s.inMemory = false;
 }
 
-bool isDamage(int rc) {
+// Only a store that fails its integrity check, or is a database of another
+// shape, is set aside. A store that cannot be opened for writing, or is
+// read-only, holds the player's progress as well as any: it stays where it is.
+bool failsIntegrity(int rc) {
     int base = rc & 0xFF;
-    return base == SQLITE_CORRUPT || base == SQLITE_NOTADB || base == SQLITE_CANTOPEN || base == SQLITE_IOERR ||
-           base == SQLITE_PERM || base == SQLITE_READONLY || base == SQLITE_AUTH || base == SQLITE_FORMAT;
+    return base == SQLITE_CORRUPT || base == SQLITE_NOTADB || base == SQLITE_FORMAT;
 }
 
-// Failures that say nothing about the file itself: never a reason to set a
-// store aside.
-bool isTransient(int rc) {
+bool isReadOnlyFailure(int rc) {
     int base = rc & 0xFF;
-    return base == SQLITE_BUSY || base == SQLITE_LOCKED || base == SQLITE_NOMEM || base == SQLITE_FULL ||
-           base == SQLITE_INTERRUPT;
+    return base == SQLITE_READONLY || base == SQLITE_PERM;
 }
 
 // Moves the store and its log files to "<file>.damaged-<unix time>" (with a
@@ -138,42 +147,120 @@ bool fitsOurTables(sqlite3* db, std::string& why) {
     return true;
 }
 
+// The integrity check and the shape of our tables, read-only. SQLITE_OK, or
+// the code that says why not.
+int checkStore(sqlite3* db, std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const char* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (r && strcmp(r, "ok") == 0) {
+                rc = SQLITE_OK;
+            } else {
+                why = r ? r : "check failed";
+                // The first finding is enough for the log.
+                if (why.rfind("***", 0) == 0 && why.find('\n') != std::string::npos)
+                    why = why.substr(why.find('\n') + 1);
+                why = why.substr(0, why.find('\n'));
+                rc = SQLITE_CORRUPT;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK && !fitsOurTables(db, why)) rc = SQLITE_FORMAT;
+    if (rc != SQLITE_OK && why.empty()) why = sqlite3_errmsg(db);
+    return rc;
+}
+
+constexpr const char* kCreateTables =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS store_meta (k TEXT PRIMARY KEY NOT NULL, v) WITHOUT ROWID";
+
+int prepareStatements(Store& s);
+
+// A store that cannot be written: checked like any other, then copied into
+// memory, so the run has the player's values and the file stays untouched.
+int openReadOnlyCopy(Store& s, const std::string& path, std::string& why) {
+    sqlite3* file = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = checkStore(file, why);
+    if (isReadOnlyFailure(rc) || (rc & 0xFF) == SQLITE_CANTOPEN) {
+        // On a read-only file system even reading a logged store needs a
+        // file beside it that cannot be made; the file alone is read as it
+        // stands (commits left in an unmerged log are not seen, and stay on disk).
+        sqlite3_close_v2(file);
+        file = nullptr;
+        why.clear();
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) rc = checkStore(file, why);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_open_v2(":memory:", &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(s.db, "main", file, "main");
+        if (!copy) {
+            rc = sqlite3_errcode(s.db);
+        } else {
+            sqlite3_backup_step(copy, -1);
+            rc = sqlite3_backup_finish(copy);
+        }
+        if (rc != SQLITE_OK) why = sqlite3_errmsg(s.db);
+    }
+    if (rc == SQLITE_OK) rc = execSimple(s.db, kCreateTables);
+    if (rc == SQLITE_OK) rc = prepareStatements(s);
+    if (rc != SQLITE_OK && why.empty()) why = file ? sqlite3_errmsg(file) : sqlite3_errstr(rc);
+    sqlite3_close_v2(file);
+    if (rc != SQLITE_OK) {
+        finalizeAll(s);
+        return rc;
+    }
+    s.inMemory = true;
+    s.readOnly = true;
+    return SQLITE_OK;
+}
+
 // Opens path and checks it before anything writes to it. Returns an SQLite
-// result code; on failure the handle is closed.
+// result code; on failure the handle is closed. SQLITE_READONLY says the
+// file is there but cannot be written.
 int openChecked(Store& s, const std::string& path, std::string& why) {
     int rc =
         sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK && sqlite3_db_readonly(s.db, "main") == 1) {
+        why = "it cannot be written";
+        finalizeAll(s);
+        return SQLITE_READONLY;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(s.db, 2000);
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) {
-                const char* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                if (r && strcmp(r, "ok") == 0) {
-                    rc = SQLITE_OK;
-                } else {
-                    why = r ? r : "check failed";
-                    // The first finding is enough for the log.
-                    if (why.rfind("***", 0) == 0 && why.find('\n') != std::string::npos)
-                        why = why.substr(why.find('\n') + 1);
-                    why = why.substr(0, why.find('\n'));
-                    rc = SQLITE_CORRUPT;
-                }
-            }
-        }
-        sqlite3_finalize(st);
+        rc = checkStore(s.db, why);
     }
-    if (rc == SQLITE_OK && !fitsOurTables(s.db, why)) rc = SQLITE_FORMAT;
     if (rc == SQLITE_OK) {
         rc = execSimple(s.db, "PRAGMA journal_mode=WAL");
         if (rc == SQLITE_OK) rc = execSimple(s.db, "PRAGMA synchronous=NORMAL");
-        if (rc == SQLITE_OK)
-            rc = execSimple(s.db,
-                            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                            "CREATE TABLE IF NOT EXISTS store_meta (k TEXT PRIMARY KEY NOT NULL, v) WITHOUT ROWID");
+        if (rc == SQLITE_OK) rc = execSimple(s.db, kCreateTables);
     }
+    if (rc == SQLITE_OK) rc = prepareStatements(s);
+    if (rc != SQLITE_OK) {
+        if (why.empty()) why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+        finalizeAll(s);
+    }
+    return rc;
+}
+
+int prepareStatements(Store& s) {
+    int rc = SQLITE_OK;
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(s.db, "SELECT value FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                                 &s.get, nullptr);
@@ -185,10 +272,6 @@ int openChecked(Store& s, const std::string& path, std::string& why) {
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(s.db, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.del,
                                 nullptr);
-    if (rc != SQLITE_OK) {
-        if (why.empty()) why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
-        finalizeAll(s);
-    }
     return rc;
 }
 
@@ -198,9 +281,19 @@ void openStore(Store& s) {
     s.path = Files::instance()->getWritablePath() + kStoreName;
     std::string why;
     int rc = openChecked(s, s.path, why);
-    // Damaged, unreadable, or a database of some other shape (the statements
-    // do not fit its tables): kept aside, and the game starts on defaults.
-    if (rc != SQLITE_OK && !isTransient(rc)) {
+    if (rc == SQLITE_READONLY) {
+        why.clear();
+        rc = openReadOnlyCopy(s, s.path, why);
+        if (rc == SQLITE_OK) {
+            log("Settings: the store %s cannot be written; its values are read, and changes are kept for this run "
+                "only",
+                s.path.c_str());
+            return;
+        }
+    }
+    // Damaged, or a database of some other shape (the statements do not fit
+    // its tables): kept aside, and the game starts on defaults.
+    if (failsIntegrity(rc)) {
         setAside(s.path, why.c_str());
         why.clear();
         rc = openChecked(s, s.path, why);
@@ -222,7 +315,7 @@ Store& ready() {
 // A statement that failed because the file was damaged under us: set the
 // store aside, start afresh and let the caller retry once.
 bool recoverFrom(Store& s, int rc) {
-    if (s.inMemory || !isDamage(rc)) return false;
+    if (s.inMemory || s.transactionDepth > 0 || !failsIntegrity(rc)) return false;
     std::string why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
     finalizeAll(s);
     setAside(s.path, why.c_str());
@@ -251,6 +344,19 @@ bool readValue(const std::string& key, F&& fn) {
     return false;
 }
 
+// A store that has become read-only under us would fail every write in the
+// same way: one line says so.
+void reportWriteFailure(Store& s, const std::string& key, int rc) {
+    if (!isReadOnlyFailure(rc)) {
+        log("Settings: cannot write \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+        return;
+    }
+    if (s.writeFailureLogged) return;
+    s.writeFailureLogged = true;
+    log("Settings: cannot write \"%s\": %s; changes to the store %s are not kept (not logged again)", key.c_str(),
+        sqlite3_errstr(rc), s.path.c_str());
+}
+
 template <class B>
 void writeValue(const std::string& key, B&& bindValue) {
     Store& s = store();
@@ -265,9 +371,11 @@ void writeValue(const std::string& key, B&& bindValue) {
         sqlite3_clear_bindings(s.set);
         if (rc == SQLITE_DONE) {
             s.dirty = true;
+            if (s.writeObserver) s.writeObserver(key);
             return;
         }
-        log("Settings: cannot write \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
+        if (s.transactionDepth > 0) s.transactionFailed = true;
+        reportWriteFailure(s, key, rc);
         if (!recoverFrom(s, rc)) return;
     }
 }
@@ -346,8 +454,13 @@ void SettingsStore::removeKey(const std::string& key) {
     int rc = sqlite3_step(s.del);
     sqlite3_reset(s.del);
     sqlite3_clear_bindings(s.del);
-    if (rc != SQLITE_DONE) log("Settings: cannot remove \"%s\": %s", key.c_str(), sqlite3_errstr(rc));
-    else s.dirty = true;
+    if (rc == SQLITE_DONE) {
+        s.dirty = true;
+        if (s.writeObserver) s.writeObserver(key);
+        return;
+    }
+    if (s.transactionDepth > 0) s.transactionFailed = true;
+    reportWriteFailure(s, key, rc);
 }
 
 bool SettingsStore::flush() {
@@ -355,6 +468,7 @@ bool SettingsStore::flush() {
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     ready();
     if (!s.db || s.inMemory) return false;
+    if (s.transactionDepth > 0) return true;  // the commit at the end makes it durable
     if (!s.dirty) return true;
     int rc = execSimple(s.db, "PRAGMA synchronous=FULL");
     if (rc == SQLITE_OK)
@@ -370,6 +484,48 @@ bool SettingsStore::flush() {
     return true;
 }
 
+bool SettingsStore::writeTogether(const std::function<void()>& writes) {
+    if (!writes) return true;
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    ready();
+    if (s.transactionDepth > 0 || !s.db) {
+        writes();
+        return s.db && !s.transactionFailed;
+    }
+    // Synchronous FULL for the commit: it makes these writes, and every
+    // one before them, durable at once.
+    if (!s.inMemory) execSimple(s.db, "PRAGMA synchronous=FULL");
+    int rc = execSimple(s.db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        // Writing them one by one is still better than losing them.
+        log("Settings: cannot start a transaction: %s", sqlite3_errmsg(s.db));
+        if (!s.inMemory) execSimple(s.db, "PRAGMA synchronous=NORMAL");
+        writes();
+        return false;
+    }
+    s.transactionDepth = 1;
+    s.transactionFailed = false;
+    writes();
+    s.transactionDepth = 0;
+    bool kept = !s.transactionFailed;
+    if (kept && !s.inMemory)
+        rc = execSimple(s.db,
+                        "INSERT INTO store_meta (k, v) VALUES ('flushes', 1) ON CONFLICT(k) DO UPDATE SET v = v + 1");
+    if (kept && rc == SQLITE_OK) rc = execSimple(s.db, "COMMIT");
+    if (!kept || rc != SQLITE_OK) {
+        if (kept) log("Settings: cannot commit values written together: %s", sqlite3_errmsg(s.db));
+        else log("Settings: values written together were not all written; none of them is kept");
+        execSimple(s.db, "ROLLBACK");
+        kept = false;
+    } else if (!s.inMemory) {
+        s.dirty = false;
+    }
+    if (!s.inMemory) execSimple(s.db, "PRAGMA synchronous=NORMAL");
+    s.transactionFailed = false;
+    return kept && !s.inMemory;
+}
+
 void SettingsStore::reopen() {
     Store& s = store();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
@@ -380,6 +536,18 @@ void SettingsStore::close() {
     Store& s = store();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     finalizeAll(s);
+}
+
+bool SettingsStore::isReadOnly() const {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return s.readOnly;
+}
+
+void SettingsStore::setWriteObserver(std::function<void(const std::string& key)> observer) {
+    Store& s = store();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.writeObserver = std::move(observer);
 }
 
 std::string SettingsStore::filePath() const {

@@ -1,6 +1,9 @@
 // The daily bonus against the real settings store, with the game clock moved
 // instead of waiting days.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "../core/GameTestSupport.h"
 #include "catalogue/BaseItem.h"
 #include "core/AppDelegate.h"
@@ -176,6 +179,34 @@ TEST_F(DailyBonusTest, AClockSetBackGrantsNothingUntilAFullDayAfterTheStoredTime
     EXPECT_EQ(bonus->checkDailyBonus(), nullptr);
     Clock::addOffsetSeconds(60);
     EXPECT_EQ(str(bonus->checkDailyBonus()), textFor("Hair"));
+}
+
+// The reward's time and index are committed together: a process killed after
+// the time is written but before the index keeps neither, so the day's item
+// is still due at the next launch instead of lost for good.
+TEST_F(DailyBonusTest, AProcessKilledBetweenTheRewardsWritesKeepsTheDayDue) {
+    DailyBonus* bonus = launch();
+    const std::string stamped = value(kLastOpened);
+    Clock::addOffsetSeconds(kDay);
+    store()->close();  // the child opens its own connection
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore::setWriteObserver([](const std::string& key) {
+            if (key == kLastOpened) raise(SIGKILL);  // written, not yet followed by the index
+        });
+        bonus->checkDailyBonus();
+        _exit(3);  // the hook never ran
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    EXPECT_EQ(value(kLastOpened), stamped);
+    EXPECT_EQ(value(kIndex), "<absent>");
+    EXPECT_EQ(str(bonus->checkDailyBonus()), textFor("Hair"));
+    EXPECT_EQ(value(kIndex), "1");
+    EXPECT_NE(value(kLastOpened), stamped);
 }
 
 TEST(DailyBonusDays, WholeDaysTruncateTowardZero) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,6 +226,68 @@ TEST_F(SettingsTest, NoWritableDirectoryMeansDefaultsForThisRunAndAnHonestFlush)
     EXPECT_FALSE(s->flush());
     EXPECT_TRUE(logged("values will not be kept"));
     EXPECT_EQ(slurp(dir + "blocker"), "a file where the directory should be");
+}
+
+// An intact store that cannot be written (a read-only file, or one in a
+// read-only folder as on a read-only file system) is read, not set aside:
+// the run has the player's values, changes are kept for the run only with
+// one log line, and the file stays as it was. The check runs in a child that
+// has no right to write there (root would write anyway, so it drops to
+// nobody).
+TEST_F(SettingsTest, AReadOnlyStoreIsReadForTheRunAndLeftAsItWas) {
+    auto* s = SettingsStore::instance();
+    for (bool folderToo : {false, true}) {
+        SCOPED_TRACE(folderToo ? "read-only folder" : "read-only file");
+        s->setString("DLB_CCDefaults_Key_UnlockIndex", "5");
+        s->setInteger("GameSessionCount", 7);
+        ASSERT_TRUE(s->flush());
+        s->close();
+        const std::string before = slurp(dir + "settings.db");
+        ASSERT_EQ(chmod((dir + "settings.db").c_str(), 0444), 0);
+        ASSERT_EQ(chmod(dir.c_str(), folderToo ? 0555 : 0777), 0);
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipefd[0]);
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(5);
+            std::string report;
+            auto expect = [&report](bool ok, const char* what) {
+                if (!ok) report += std::string(what) + "; ";
+            };
+            logs.clear();
+            expect(s->getString("DLB_CCDefaults_Key_UnlockIndex") == "5", "the stored index is read");
+            expect(s->getInteger("GameSessionCount") == 7, "the stored count is read");
+            expect(s->isReadOnly(), "the store says it is read-only");
+            for (int i = 8; i < 11; ++i) s->setInteger("GameSessionCount", i);
+            s->removeKey("DLB_CCDefaults_Key_UnlockIndex");
+            expect(s->getInteger("GameSessionCount") == 10, "changes are kept for the run");
+            expect(!s->flush(), "a flush says nothing was kept");
+            expect(!s->writeTogether([s] { s->setInteger("GameSessionCount", 11); }), "so does a transaction");
+            size_t lines = 0;
+            for (const std::string& l : logs) lines += l.rfind("Settings:", 0) == 0;
+            expect(lines == 1, "one log line");
+            expect(logged("cannot be written; its values are read"), "the line says why");
+            s->close();
+            if (write(pipefd[1], report.data(), report.size()) < 0) _exit(4);
+            _exit(0);
+        }
+        close(pipefd[1]);
+        std::string report;
+        char buf[256];
+        for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+        close(pipefd[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        chmod(dir.c_str(), 0700);
+        chmod((dir + "settings.db").c_str(), 0644);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(report, "");
+        EXPECT_TRUE(slurp(dir + "settings.db") == before) << "the read-only file was changed";
+        EXPECT_TRUE(damagedFiles().empty());
+        EXPECT_EQ(s->getInteger("GameSessionCount"), 7);
+    }
 }
 
 }  // namespace

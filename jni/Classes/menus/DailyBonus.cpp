@@ -121,8 +121,13 @@ String* DailyBonus::checkDailyBonus() {
             "Congratulations !! You have unlocked \n a %s. Keep returning each day to unlock \n new cool items",
             category);
         GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Unlocked", category);
-        saveCurrentTime();
-        saveDailyBonusState();
+        // The time and the index change together: stored apart, a process
+        // killed between them would keep today's time with yesterday's index,
+        // and that day's item would never come.
+        SettingsStore::instance()->writeTogether([this] {
+            saveCurrentTime();
+            saveDailyBonusState();
+        });
         return text;
     }
     // Everything is earned: nothing to give, nothing to write.
