@@ -2,7 +2,9 @@
 // renderer and fonts, window events turned into the platform's input, and
 // SDL's clock.
 #include <SDL.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include "backend/Fonts.h"
 #include "backend/SdlRenderer.h"
 #include "eng/Director.h"
@@ -63,6 +65,13 @@ public:
 
     void present() override {
         if (renderer_) renderer_->present();
+    }
+
+    double vsyncInterval() const override {
+        if (!window_ || !renderer_ || !renderer_->hasVsync()) return 0;
+        SDL_DisplayMode mode{};
+        if (SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+        return 1.0 / mode.refresh_rate;
     }
 
     void showMessageBox(const std::string& message, const std::string& title) override {
@@ -143,6 +152,9 @@ std::unique_ptr<PlatformBackend> openPlatformBackend(const PlatformOptions& o) {
 
 double monotonicSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-void sleepMilliseconds(unsigned ms) { SDL_Delay(ms); }
+// Finer than SDL_Delay's whole milliseconds, which would end most frames early.
+void sleepSeconds(double s) {
+    if (s > 0) std::this_thread::sleep_for(std::chrono::duration<double>(s));
+}
 
 }  // namespace eng

@@ -126,7 +126,9 @@ SdlRenderer* SdlRenderer::createHeadless(int w, int h) {
 SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
     // A driver forced through SDL_RENDER_DRIVER turns SDL's batching off.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    // Vsync lets the display pace the frames; not every driver offers it.
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(window, -1, 0);
     if (!r) {
         log("renderer: cannot create a window renderer: %s", SDL_GetError());
@@ -139,9 +141,14 @@ SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
         target = nullptr;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) == 0) log("renderer: window renderer \"%s\"", info.name);
+    bool vsync = false;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log("renderer: window renderer \"%s\"%s", info.name, vsync ? " with vsync" : "");
+    }
     SdlRenderer* out = make(r, w, h);
     out->target_ = target;
+    out->vsync_ = vsync;
     return out;
 }
 

@@ -20,6 +20,8 @@ public:
     static SdlRenderer* createHeadless(int w, int h);
     // On a window: its own renderer plus a target texture of w x h.
     static SdlRenderer* createForWindow(SDL_Window* window, int w, int h);
+    // Presenting waits for the display's next refresh.
+    bool hasVsync() const { return vsync_; }
     ~SdlRenderer() override;
 
     void beginFrame(Color4B clearColor) override;
@@ -56,6 +58,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Texture* target_ = nullptr;   // window target
+    bool vsync_ = false;
     int w_ = 0, h_ = 0;
     struct ClipRect {
         float x0, y0, x1, y1;

@@ -23,6 +23,7 @@ struct State {
     bool closed = false;
     std::unique_ptr<PlatformBackend> backend;
     double lastTime = 0;  // monotonic seconds at the previous frame
+    double vsync = 0;     // the display's refresh interval when presenting waits for it
 };
 
 State& st() {
@@ -55,6 +56,11 @@ bool Platform::start(const PlatformOptions& o) {
         PlatformBackend* b = s.backend.get();
         setMessageBoxHandler(
             [b](const std::string& message, const std::string& title) { b->showMessageBox(message, title); });
+    }
+    if (!o.headless) {
+        s.vsync = s.backend->vsyncInterval();
+        if (s.vsync > 0) log("platform: frames wait for the display's refresh (%.0f Hz)", 1.0 / s.vsync);
+        else log("platform: no vsync; frames are paced by sleeping");
     }
     s.lastTime = monotonicSeconds();
     s.started = true;
@@ -89,13 +95,14 @@ bool Platform::frame() {
         }
         if (d->isEnded()) return false;
         // Pace to the animation interval, then step by the real time passed.
+        // Never by spinning: a game on a battery must sleep. Where the
+        // display refreshes at about the interval, presenting waits for it
+        // and nothing more is needed; otherwise the rest of the frame is
+        // slept (a refresh much faster than the interval still gets the sleep).
         double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60;
+        const bool displayPaces = s.vsync > 0 && s.vsync > 0.9 * interval;
         double elapsed = monotonicSeconds() - s.lastTime;
-        if (elapsed < interval) {
-            double waitMs = (interval - elapsed) * 1000.0;
-            if (waitMs > 2) sleepMilliseconds(unsigned(waitMs - 1));
-            while (monotonicSeconds() - s.lastTime < interval) {}
-        }
+        if (!displayPaces && elapsed < interval) sleepSeconds(interval - elapsed);
         double now = monotonicSeconds();
         // A stall (a dialog, a debugger) must not make actions jump ahead.
         dt = float(std::min(now - s.lastTime, 0.25));
@@ -146,11 +153,14 @@ void Platform::drag(const std::vector<Vec2>& path, int id) {
 void Platform::backKey() { KeypadDispatcher::instance()->dispatchBack(); }
 void Platform::menuKey() { KeypadDispatcher::instance()->dispatchMenu(); }
 
+// Logged, so that a tester reading the log sees when it happened.
 void Platform::enterBackground() {
+    log("platform: the game goes to the background");
     if (Application* a = Application::instance()) a->applicationDidEnterBackground();
 }
 
 void Platform::enterForeground() {
+    log("platform: the game comes back to the foreground");
     if (Application* a = Application::instance()) a->applicationWillEnterForeground();
 }
 

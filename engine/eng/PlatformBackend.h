@@ -23,6 +23,9 @@ public:
     virtual bool pollEvents() = 0;
     // Shows the finished frame in the window (nothing headless).
     virtual void present() = 0;
+    // Seconds between two refreshes of the display when present() waits for
+    // the next one (the renderer's vsync), 0 when it returns at once.
+    virtual double vsyncInterval() const { return 0; }
     virtual void showMessageBox(const std::string& message, const std::string& title) = 0;
 };
 
@@ -30,8 +33,8 @@ public:
 // renderer and the fonts. nullptr (and a log line) when it cannot.
 std::unique_ptr<PlatformBackend> openPlatformBackend(const PlatformOptions& o);
 
-// A monotonic clock in seconds, and a coarse sleep, for pacing window frames.
+// A monotonic clock in seconds, and a sleep, for pacing window frames.
 double monotonicSeconds();
-void sleepMilliseconds(unsigned ms);
+void sleepSeconds(double s);
 
 }  // namespace eng
