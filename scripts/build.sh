@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds everything into ${BUILD_DIR:-build}, with
-# ${JOBS:-all cores} jobs.
-# Used by play.sh and test.sh.
+# Installs what is missing and builds into ${BUILD_DIR:-build}, with
+# ${JOBS:-all cores} jobs: the targets named in BUILD_TARGETS, or everything.
+# Used by play.sh (the host alone) and test.sh (everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,4 +11,6 @@ if [ -z "${JAVA_HOME:-}" ] && command -v javac >/dev/null; then
 fi
 BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"${JOBS:-$(nproc)}"
+targets=()
+for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" "${targets[@]}"

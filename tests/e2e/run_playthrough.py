@@ -5,6 +5,7 @@ and analytics events a real player produces arrive in order. Usage: run_playthro
 The screenshots stay in OUTDIR (default: a temporary folder)."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -41,9 +42,20 @@ SHOTS = ['01-main-menu', '02-character-selection', '03-first-rinse', '04-shampoo
 
 
 def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    # The host runs in OUTDIR, so a relative path would be looked up from there.
     host = sys.argv[1]
+    if os.sep in host:
+        host = os.path.abspath(host)
+    elif shutil.which(host):
+        host = shutil.which(host)
+    if not os.path.isfile(host):
+        print('no host program at %s' % sys.argv[1])
+        return 2
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix='salon-e2e-')
+    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix='salon-e2e-'))
     os.makedirs(out, exist_ok=True)
     record = os.path.join(out, 'java-calls.txt')
     if os.path.exists(record):
