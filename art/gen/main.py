@@ -87,7 +87,7 @@ def pictures():
     add("HairWashingScene/Washing/shampo.png", 170, 250, lambda: ui.bottle("shampoo"))
     add("HairWashingScene/Washing/conditioner.png", 170, 250, lambda: ui.bottle("conditioner"))
     add("HairWashingScene/Foam/shampo_bubble.png", 64, 64, lambda: ui.bubble("#ff9fcf"))
-    add("HairWashingScene/Foam/con_bubble.png", 64, 64, lambda: ui.bubble("#4f8fe6"))
+    add("HairWashingScene/Foam/con_bubble.png", 64, 64, lambda: ui.bubble("#d6f0ff"))
     add("HairWashingScene/ProgressBar/bar_base.png", 70, 380, ui.bar_base)
     add("HairWashingScene/ProgressBar/bar.png", 40, 366, ui.bar_fill)
     add("CuttingScene/arrow_queu.png", 90, 120, ui.arrow_hint)

@@ -57,7 +57,10 @@ def okay_button():
 # box at 0.42 bh. The board is tall enough, and the boxes short enough, for
 # the row of days to clear the last box: 0.18 bh - 10 >= (day + last) / 2.
 STATUS_BOARD = (640, 820)
-DAY_BOX = (120, 120)
+# Narrow enough that day 1, which the board's layout puts 1.5 box widths
+# right of 0.35 of the board's width in the strip, shows whole at the strip's
+# left edge: 2 widths must stay under 0.35 of STATUS_BOARD's width.
+DAY_BOX = (104, 120)
 LAST_BOX = (150, 140)
 
 

@@ -33,13 +33,53 @@ def princess_salon(n):
     return wrap(d, frame_vb(fr), body)
 
 
+def wash_back_hair(d, p, ws):
+    """Her own back hair, drawn narrower about her centre line so that every
+    lock ends inside the sprite in its own rounded tip instead of being cut
+    off straight by the sprite's side edges."""
+    half = rig.WASH["w"] / 2.0 / ws          # the sprite's half width in head space
+    reach = {"straight": 2.95, "curly": 2.75, "wavy": 2.85}[p["hair_kind"]] * U
+    sx = min(1.0, (half - 10) / reach)
+    return g(hair.own_hair(d, p, back_only=True), transform="scale(%s,1)" % f(sx))
+
+
+def wash_fringe(d, p):
+    """A full fringe under the cap and the locks, down to her brows, so that
+    the whole foam band (rig.WASH_FOAM) lies on hair and not on her forehead.
+    Its lower edge is a row of rounded lock tips."""
+    x0, x1 = rig.WASH_FOAM["x"]
+    y_top, y_low = -1.05 * U, rig.WASH_FOAM["y_low"] * U
+    left, right = x0 * U - 0.12 * U, x1 * U + 0.12 * U
+    tips = 8
+    pts = [(left, y_top), (right, y_top), (right + 0.04 * U, y_low - 0.22 * U)]
+    for k in range(tips, -1, -1):
+        x = left + (right - left) * k / tips
+        pts.append((x, y_low + (0.05 * U if k % 2 else -0.05 * U) - (0.12 * U if k in (0, tips) else 0)))
+    pts.append((left - 0.04 * U, y_low - 0.22 * U))
+    outline_d = smooth_closed(pts, 0.7)
+    strands = [[(left + (right - left) * (k + 0.5) / tips, y_top + 0.2 * U),
+                (left + (right - left) * (k + 0.5) / tips + 4, y_low - 0.02 * U)] for k in range(tips)]
+    return hair.render(d, [hair.Shape(outline_d, "front", strands)], "color", p["hair"], back_mask=False)
+
+
+def wash_brows(p):
+    """Her brows again over the fringe, as drawn hair shows them."""
+    out = ""
+    F = rig.FACE
+    for s in (-1, 1):
+        out += path(smooth_open([face.P(s * 0.36, F["brow_y"] + 0.03), face.P(s * 0.58, F["brow_y"] - 0.05),
+                                 face.P(s * 0.8, F["brow_y"] + 0.02)]), fill="none", stroke=p["brow"],
+                    stroke_width=0.085 * U, stroke_linecap="round", opacity=0.85)
+    return out
+
+
 def princess_wash(n):
     fr = rig.WASH
     d = Doc(fr["w"], fr["h"])
     p = face.PRINCESSES[n]
     ws = rig.WASH_SCALE
     bottom = rig.sprite_bottom(fr) / ws
-    out = hair.own_hair(d, p, back_only=True)
+    out = wash_back_hair(d, p, ws)
     out += face.body(d, p, bottom)
     # A salon towel around her shoulders keeps the dress dry.
     tw = "#7fd8e8"
@@ -50,7 +90,9 @@ def princess_wash(n):
     for k in range(-5, 6):
         out += path(smooth_open([(k * 0.42 * U, 2.3 * U + abs(k) * -4), (k * 0.44 * U, bottom)]), fill="none",
                     stroke="#ffffff", stroke_width=5, opacity=0.45, stroke_linecap="round")
+    out += wash_fringe(d, p)
     out += hair.own_hair(d, p, front_only=True, piled=True)
+    out += wash_brows(p)
     return wrap(d, frame_vb(fr), g(out, transform="scale(%s)" % f(ws)))
 
 

@@ -21,6 +21,10 @@ SCREEN = (768, 1024)
 # fractions of her height, so her face grows with it).
 WASH = dict(w=600, h=720, eyes=(0.5, 0.56), lips=(0.51, 0.36))
 WASH_HAIR_TOP = 0.69
+# The foam band (the game's hair area, 0.28 W to 0.73 W and 0.48 H to 0.68 H
+# of the screen) in the washing princess's head space, in units of U: her
+# hair must cover all of it. Filled in below, once the head space is known.
+WASH_FOAM = {}
 SALON = dict(w=600, h=480, eyes=(0.5, 0.674), lips=(0.505, 0.423))
 
 # Head-space unit: eye line to mouth line of the salon princess.
@@ -32,6 +36,17 @@ FEATURE_SCALE = WASH_SCALE ** 0.5
 # Head-space y (in units of U) of the top of the washing princess's piled-up
 # hair; her sprite stands on the screen's bottom edge.
 WASH_PILE_TOP = -(WASH_HAIR_TOP * SCREEN[1] - WASH["eyes"][1] * WASH["h"]) / WASH_SCALE / U
+
+
+def _wash_head(sx, sy):
+    """A screen point (fractions, y up) in the washing princess's head space, in U."""
+    ex = SCREEN[0] / 2.0 + (WASH["eyes"][0] - 0.5) * WASH["w"]
+    ey = WASH["eyes"][1] * WASH["h"]
+    return (sx * SCREEN[0] - ex) / WASH_SCALE / U, (ey - sy * SCREEN[1]) / WASH_SCALE / U
+
+
+WASH_FOAM.update(x=(_wash_head(0.28, 0)[0], _wash_head(0.73, 0)[0]), y_low=_wash_head(0, 0.48)[1] + 0.06,
+                 y_high=_wash_head(0, 0.68)[1])
 
 # Children of the salon princess (fractions of w, h): (fx, fy).
 ANCHORS = {

@@ -160,9 +160,12 @@ def washing_bg():
     out = tiles(d, W, H, 0, 820)
     out += rect(0, 800, W, 224, fill=d.lin([(0, "#ffd9ec"), (1, "#ffb7d9")], 0, 0, 0, 1))
     out += rect(0, 796, W, 14, fill="#ffffff")
-    # Shelf with bottles and rolled towels, upper right.
+    # Shelf, upper right, and rolled towels, upper left. The shampoo and
+    # conditioner bottles the game brings in stand on the shelf's left part,
+    # so no painted pink or blue bottle stays behind once they have tipped
+    # over and gone: only the two bottles at its right end are painted.
     out += rect(470, 250, 270, 18, 9, fill="#ffffff", stroke="#7fb8c8", stroke_width=4)
-    for i, c in enumerate(["#ff8fc6", "#7fc9ff", "#b89cff", "#ffd23f"]):
+    for i, c in ((2, "#b89cff"), (3, "#ffd23f")):
         x = 490 + i * 62
         out += rect(x, 170, 40, 82, 14, fill=c, stroke=outline_of(c), stroke_width=4)
         out += rect(x + 12, 150, 16, 24, 5, fill="#ffffff", stroke=outline_of(c), stroke_width=3)
