@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 #include "eng/Image.h"
 #include "eng/Log.h"
 #include "eng/Texture.h"
@@ -22,7 +23,26 @@ struct Handle {
     SdlRenderer* owner = nullptr;
     unsigned generation = 0;
     bool opaque = false;  // every pixel's alpha is 255
+    // Copies with a tint multiplied in, the latest used first: SDL's
+    // software blitter blends a colour-modulated copy several times slower
+    // than a plain one (a 620 x 600 tinted hair picture cost 7 ms a frame).
+    struct Tinted {
+        Color3B color;
+        SDL_Texture* tex;
+    };
+    std::vector<Tinted> tinted;
+    // A copy is made only for a tint asked for twice running, so a sprite
+    // whose colour changes every frame makes none.
+    Color3B lastAsked = Color3B::white();
 };
+constexpr size_t kTintedCopies = 4;
+
+void destroyTextures(Handle* h) {
+    if (h->tex) SDL_DestroyTexture(h->tex);
+    h->tex = nullptr;
+    for (auto& t : h->tinted) SDL_DestroyTexture(t.tex);
+    h->tinted.clear();
+}
 
 std::unordered_set<Handle*>& liveHandles() {
     static std::unordered_set<Handle*> s;
@@ -32,7 +52,7 @@ std::unordered_set<Handle*>& liveHandles() {
 void releaseTextureHandle(void* p) {
     auto* h = static_cast<Handle*>(p);
     if (!h) return;
-    if (h->tex) SDL_DestroyTexture(h->tex);
+    destroyTextures(h);
     liveHandles().erase(h);
     delete h;
 }
@@ -42,8 +62,7 @@ void dropHandlesOf(SdlRenderer* r) {
     for (auto it = s.begin(); it != s.end();) {
         Handle* h = *it;
         if (h->owner == r) {
-            if (h->tex) SDL_DestroyTexture(h->tex);
-            h->tex = nullptr;
+            destroyTextures(h);
             h->owner = nullptr;
             it = s.erase(it);
         } else {
@@ -192,8 +211,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
     bool stale = !h->tex || h->owner != this || h->generation != gen || t->backendGeneration != gen;
     if (opaque) *opaque = h->opaque;
     if (!stale) return h->tex;
-    if (h->tex && h->owner == this) SDL_DestroyTexture(h->tex);
+    if (h->owner == this) destroyTextures(h);
     h->tex = nullptr;
+    h->tinted.clear();
     int w = t->pixelsWide(), ht = t->pixelsHigh();
     const auto& px = t->pixels();
     if (w > 0 && ht > 0 && px.size() >= size_t(w) * ht * 4) {
@@ -273,6 +293,39 @@ void SdlRenderer::emitTriangleClipped(const Vertex* v) {
     emitClipped(v, 3);
 }
 
+SDL_Texture* SdlRenderer::tintedTextureFor(Texture* t, Color3B c) {
+    if (!textureFor(t)) return nullptr;
+    auto* h = static_cast<Handle*>(t->backendHandle);
+    for (size_t i = 0; i < h->tinted.size(); ++i) {
+        if (h->tinted[i].color == c) {
+            std::rotate(h->tinted.begin(), h->tinted.begin() + long(i), h->tinted.begin() + long(i) + 1);
+            return h->tinted.front().tex;
+        }
+    }
+    const bool askedBefore = h->lastAsked == c;
+    h->lastAsked = c;
+    if (!askedBefore) return nullptr;
+    const int w = t->pixelsWide(), ht = t->pixelsHigh();
+    std::vector<uint8_t> px = t->pixels();
+    const uint8_t mul[3] = {c.r, c.g, c.b};
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t((px[i + k] * mul[k] + 127) / 255);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
+    if (!tex) return nullptr;  // drawn with the colour modulated instead
+    if (px.size() < size_t(w) * ht * 4) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    SDL_SetTextureScaleMode(tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (h->tinted.size() >= kTintedCopies) {
+        SDL_DestroyTexture(h->tinted.back().tex);
+        h->tinted.pop_back();
+    }
+    h->tinted.insert(h->tinted.begin(), Handle::Tinted{c, tex});
+    return tex;
+}
+
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* v, int count, Blend blend) {
     if (!frameOpen_ || clipEmpty_ || count < 3) return;
     SDL_Texture* tex = nullptr;
@@ -292,6 +345,22 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     if (texture) {
         tex = textureFor(texture, &opaque);
         if (!tex) return;
+    }
+    // An upright tinted sprite draws a copy with the tint multiplied in
+    // (turned ones go as triangles, which modulate at no extra cost).
+    Vertex plain[4];
+    const Color4B c0 = v[0].color;
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+    if (tex && upright && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 &&
+        !(c0.r == 255 && c0.g == 255 && c0.b == 255)) {
+        if (SDL_Texture* tinted = tintedTextureFor(texture, Color3B(c0.r, c0.g, c0.b))) {
+            for (int i = 0; i < 4; ++i) {
+                plain[i] = v[i];
+                plain[i].color = Color4B(255, 255, 255, c0.a);
+            }
+            tex = tinted;
+            v = plain;
+        }
     }
     batch(tex, blend, v, 4);
     const ClipRect& c = clip_;

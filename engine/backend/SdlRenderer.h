@@ -47,6 +47,8 @@ private:
     static SdlRenderer* make(SDL_Renderer* r, int w, int h);
     SdlRenderer() = default;
     SDL_Texture* textureFor(Texture* t, bool* opaque = nullptr);
+    // A copy of t with its colour multiplied by c (made once, kept with t).
+    SDL_Texture* tintedTextureFor(Texture* t, Color3B c);
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);

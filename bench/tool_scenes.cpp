@@ -1,0 +1,114 @@
+// The cost of one headless frame of the hands-on salon scenes at their
+// busiest, at 768 x 1024: the dryer held and swung across a diagonal on
+// every frame (a new hair sprite and animation each time), and cutting with
+// the clippings of all three regions in the air.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <string>
+#include "core/GameManager.h"
+#include "eng/Engine.h"
+#include "eng/Platform.h"
+#include "salon/HairCuttingScene.h"
+#include "salon/HairDryingScene.h"
+
+using namespace eng;
+
+namespace {
+
+void start() {
+    static bool started = false;
+    if (started) return;
+    char tmpl[] = "/tmp/salon-bench-XXXXXX";
+    static std::string dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : "/tmp/";
+    Files::instance()->setWritablePath(dir);
+    Files::instance()->setResourceDirectory("Images");
+    PlatformOptions o;
+    o.width = 768;
+    o.height = 1024;
+    Platform::start(o);
+    Director::instance()->setContentScaleFactor(1);
+    GameManager::sharedGameManager()->selectedCharacter = 2;
+    std::atexit([] {
+        Platform::shutdown();
+        std::string cmd = "rm -rf '" + dir + "'";
+        if (std::system(cmd.c_str()) != 0) {}
+    });
+    started = true;
+}
+
+template <class S>
+S* open() {
+    Director* d = Director::instance();
+    if (d->getRunningScene()) d->replaceScene(S::scene());
+    else d->runWithScene(S::scene());
+    Platform::runFrames(1);
+    return dynamic_cast<S*>(d->getRunningScene()->getChildren().front());
+}
+
+void BM_DryerSwungEveryFrame(benchmark::State& state) {
+    start();
+    auto* s = open<HairDryingScene>();
+    Platform::runSeconds(1.1f);
+    const Vec2 towel = s->towel->getPosition(), hair(384, 460);
+    Platform::touchDown(towel);
+    for (int i = 0; i < 118; ++i) Platform::touchMove(hair);
+    Platform::touchUp(hair);
+    Platform::runSeconds(1.1f);
+    const Vec2 c = s->centre;
+    Platform::touchDown(c);
+    bool side = false;
+    for (auto _ : state) {
+        side = !side;
+        Platform::touchMove(c + (side ? Vec2(60, 20) : Vec2(20, 60)));  // across the diagonal
+        Platform::frame();
+    }
+    Platform::touchUp(c);
+}
+
+void BM_DryingTowelIdle(benchmark::State& state) {
+    start();
+    open<HairDryingScene>();
+    Platform::runSeconds(1.1f);
+    for (auto _ : state) Platform::frame();
+}
+
+void BM_DryerHeldStill(benchmark::State& state) {
+    start();
+    auto* s = open<HairDryingScene>();
+    Platform::runSeconds(1.1f);
+    const Vec2 towel = s->towel->getPosition(), hair(384, 460);
+    Platform::touchDown(towel);
+    for (int i = 0; i < 118; ++i) Platform::touchMove(hair);
+    Platform::touchUp(hair);
+    Platform::runSeconds(1.1f);
+    Platform::touchDown(s->centre + Vec2(60, 0));
+    for (auto _ : state) Platform::frame();
+    Platform::touchUp(s->centre);
+}
+
+void BM_CuttingClippingsInTheAir(benchmark::State& state) {
+    start();
+    auto* s = open<HairCuttingScene>();
+    Platform::runSeconds(1.6f);
+    for (ColorLayer* a : {s->leftArea, s->topArea, s->rightArea}) {
+        const Rect r = a->boundingBox();
+        Platform::tap(Vec2(r.midX(), r.midY()));
+    }
+    Platform::runFrames(20);  // the bursts at their fullest
+    for (auto _ : state) Platform::frame();
+}
+
+BENCHMARK(BM_DryingTowelIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DryerHeldStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DryerSwungEveryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CuttingClippingsInTheAir)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setLogToStderr(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
