@@ -31,9 +31,9 @@ struct Handle {
         SDL_Texture* tex;
     };
     std::vector<Tinted> tinted;
-    // A copy is made only for a tint asked for twice running, so a sprite
-    // whose colour changes every frame makes none.
-    Color3B lastAsked = Color3B::white();
+    // Copies made so far: a texture whose tint keeps changing stops getting
+    // them after a few and is drawn modulated.
+    unsigned tintedMade = 0;
 };
 constexpr size_t kTintedCopies = 4;
 
@@ -214,6 +214,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
     if (h->owner == this) destroyTextures(h);
     h->tex = nullptr;
     h->tinted.clear();
+    h->tintedMade = 0;
     int w = t->pixelsWide(), ht = t->pixelsHigh();
     const auto& px = t->pixels();
     if (w > 0 && ht > 0 && px.size() >= size_t(w) * ht * 4) {
@@ -302,14 +303,13 @@ SDL_Texture* SdlRenderer::tintedTextureFor(Texture* t, Color3B c) {
             return h->tinted.front().tex;
         }
     }
-    const bool askedBefore = h->lastAsked == c;
-    h->lastAsked = c;
-    if (!askedBefore) return nullptr;
+    if (h->tintedMade >= 2 * kTintedCopies) return nullptr;
+    ++h->tintedMade;
     const int w = t->pixelsWide(), ht = t->pixelsHigh();
     std::vector<uint8_t> px = t->pixels();
     const uint8_t mul[3] = {c.r, c.g, c.b};
     for (size_t i = 0; i + 3 < px.size(); i += 4)
-        for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t((px[i + k] * mul[k] + 127) / 255);
+        for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t(px[i + k] * mul[k] / 255);  // as SDL modulates
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
     if (!tex) return nullptr;  // drawn with the colour modulated instead
     if (px.size() < size_t(w) * ht * 4) {

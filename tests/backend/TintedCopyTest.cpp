@@ -1,6 +1,6 @@
-// A tinted upright sprite drawn again in the same tint goes through a copy
-// with the tint multiplied in: it must look exactly as the modulated draw,
-// keep its opacity, follow a change of tint, and survive a reset.
+// A tinted upright sprite goes through a copy with the tint multiplied in:
+// it must look as the modulated draw would, the same every time, keep its
+// opacity, follow a change of tint, and survive a reset.
 #include <gtest/gtest.h>
 #include <memory>
 #include "TestSupport.h"
@@ -36,11 +36,11 @@ TEST_F(TintedCopy, LooksAsTheModulatedDrawAndFollowsTheTint) {
         return std::vector<int>{p[0], p[1], p[2]};
     };
     const Color4B blonde(255, 209, 85, 255);
-    const auto modulated = draw(blonde);  // the first draw of a tint modulates
+    const auto first = draw(blonde);
     for (int i = 0; i < 3; ++i) {
-        const auto copied = draw(blonde);  // later ones use the copy
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(at(copied, 12, 8)[k], at(modulated, 12, 8)[k], 1);
-        EXPECT_EQ(at(copied, 2, 8), (std::vector<int>{10, 20, 30}));  // the clear half stays clear
+        const auto again = draw(blonde);
+        EXPECT_EQ(at(again, 12, 8), at(first, 12, 8));               // every draw of a tint alike
+        EXPECT_EQ(at(again, 2, 8), (std::vector<int>{10, 20, 30}));  // the clear half stays clear
     }
     EXPECT_NEAR(at(draw(blonde), 12, 8)[0], 235, 1);
     EXPECT_NEAR(at(draw(blonde), 12, 8)[2], 235 * 85 / 255, 1);
@@ -49,15 +49,18 @@ TEST_F(TintedCopy, LooksAsTheModulatedDrawAndFollowsTheTint) {
     const auto half = draw(Color4B(255, 209, 85, 128));
     EXPECT_NEAR(at(half, 12, 8)[2], (78 + 30) / 2, 2);
 
-    // Another tint, twice; and white again.
-    draw(Color4B(64, 40, 27, 255));
+    // Another tint; and white again.
     EXPECT_NEAR(at(draw(Color4B(64, 40, 27, 255)), 12, 8)[0], 235 * 64 / 255, 1);
     EXPECT_NEAR(at(draw(Color4B(255, 255, 255, 255)), 12, 8)[1], 235, 1);
 
     // After the graphics state is reset the copies are made again.
     r->resetGraphicsState();
-    draw(blonde);
     EXPECT_NEAR(at(draw(blonde), 12, 8)[1], 235 * 209 / 255, 1);
+
+    // A tint that keeps changing is drawn modulated after a few copies,
+    // still in the right colour.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NEAR(at(draw(Color4B(255, uint8_t(100 + i), 85, 255)), 12, 8)[1], 235 * (100 + i) / 255, 1);
 }
 
 }  // namespace
