@@ -272,3 +272,34 @@ put("adscallbacks", "odd-ids.bin",
     report(0, -2147483648, jstr("Default")) + report(2, 2147483647) + report(3, -1) + report(0, -1, jstr(None)))
 put("adscallbacks", "long-text.bin", report(7, 0, jstr("T" * 254), jstr("\u00e9" * 254)) + report(0, 6, jstr("p" * 254)))
 put("adscallbacks", "cut-short.bin", report(7, 0, b"\x10\x00\x41"))
+
+# -- configuration server answers ----------------------------------------------
+# Flag byte 0: the rest is the body (no cache). Flag byte 1: four bytes split
+# the rest into the cache file and the body.
+DOCS = os.path.join(ROOT, "..", "tests", "server", "docs")
+
+
+def server_doc(name):
+    with open(os.path.join(DOCS, name + ".json"), "rb") as f:
+        return f.read().replace(b"{server}", b"http://127.0.0.1:9")
+
+
+def with_cache(cache, body):
+    return b"\x01" + struct.pack(">I", len(cache)) + cache + body
+
+
+with open(os.path.join(ASSETS, "SampleJson.txt"), "rb") as f:
+    sample = f.read()
+for name in sorted(os.listdir(DOCS)):
+    if name.endswith(".json"):
+        put("serverresponse", "body-" + name[:-5] + ".json", b"\x00" + server_doc(name[:-5]))
+put("serverresponse", "body-default-document.json", b"\x00" + sample)
+put("serverresponse", "empty-body.bin", b"\x00")
+put("serverresponse", "html-404.bin", b"\x00<!DOCTYPE html><html><body><h1>Not Found</h1></body></html>\n")
+put("serverresponse", "deep-nesting.json", b"\x00{\"adPlacementPriorities\": " + b"[" * 3000 + b"]" * 3000 + b"}")
+put("serverresponse", "cache-good-body-bad-promo.bin", with_cache(server_doc("cached"), server_doc("bad-promo")))
+put("serverresponse", "cache-good-body-third-number.bin", with_cache(server_doc("cached"), server_doc("third-number")))
+put("serverresponse", "cache-malformed-body-html.bin", with_cache(server_doc("malformed"), b"<html></html>"))
+put("serverresponse", "cache-empty-details-body-no-sections.bin",
+    with_cache(server_doc("empty-details"), server_doc("no-sections")))
+put("serverresponse", "cache-with-nul.bin", with_cache(b"{\"crossPromo\": {\"a\": \"\x00\"}}", b"{}"))

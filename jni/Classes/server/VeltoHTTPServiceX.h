@@ -58,6 +58,10 @@ public:
     // Ascending priority, equal priorities in their original order; in place.
     eng::Array* sortPriorities(eng::Array* games);
 
+    // Whether the device said it has no network, as the fetch sets it: no
+    // icon downloads then. The fuzz harness sets it to stay off the network.
+    void setNetworkAbsent(bool absent) { offline_ = absent; }
+
     // The connection timeout the request sets on the HTTP client.
     static constexpr int kConnectTimeoutSeconds = 60;
 
