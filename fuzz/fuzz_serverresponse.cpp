@@ -109,10 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(delegate.ads == 1 && delegate.promos == 1, "not one result of each kind");
     bool exists = false;
     std::string after = readAll(cache, &exists);
-    if (flags & 1)
-        check(exists && (after == cached || after == body), "the cache is neither the old one nor the body");
-    else
-        check(!exists || after == body, "the cache is not the body");
+    if (flags & 1) check(exists && (after == cached || after == body), "the cache is neither the old one nor the body");
+    else check(!exists || after == body, "the cache is not the body");
     eng::AutoreleasePool::instance().drain();
     return 0;
 }
