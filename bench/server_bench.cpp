@@ -37,11 +37,12 @@ std::string defaultDocument() { return eng::Files::instance()->getStringFromFile
 std::string bigDocument() {
     std::string placements, games;
     for (int p = 0; placements.size() < 2u << 20; ++p) {
-        placements += std::string(p ? "," : "") + "{\"adPlacementTag\": \"tag_" + std::to_string(p) +
-                      "\", \"adPriorities\": [";
+        placements +=
+            std::string(p ? "," : "") + "{\"adPlacementTag\": \"tag_" + std::to_string(p) + "\", \"adPriorities\": [";
         for (int n = 0; n < 20; ++n)
-            placements += std::string(n ? "," : "") + "{\"adNetworkName\": \"ADMOB\", \"adTypeTag\": \"Interstitial\", "
-                                                      "\"priority\": " +
+            placements += std::string(n ? "," : "") +
+                          "{\"adNetworkName\": \"ADMOB\", \"adTypeTag\": \"Interstitial\", "
+                          "\"priority\": " +
                           std::to_string(n) + "}";
         placements += "]}";
     }
