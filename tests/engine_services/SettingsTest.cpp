@@ -251,7 +251,10 @@ TEST_F(SettingsTest, AReadOnlyStoreIsReadForTheRunAndLeftAsItWas) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(pipefd[0]);
+            // Where root cannot become nobody, or nobody cannot reach the
+            // folder, there is no read-only store to test.
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(5);
+            if (access((dir + "settings.db").c_str(), R_OK) != 0) _exit(5);
             std::string report;
             auto expect = [&report](bool ok, const char* what) {
                 if (!ok) report += std::string(what) + "; ";
@@ -282,6 +285,7 @@ TEST_F(SettingsTest, AReadOnlyStoreIsReadForTheRunAndLeftAsItWas) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         chmod(dir.c_str(), 0700);
         chmod((dir + "settings.db").c_str(), 0644);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 5) GTEST_SKIP() << "no user without write access here";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         EXPECT_EQ(report, "");
         EXPECT_TRUE(slurp(dir + "settings.db") == before) << "the read-only file was changed";
