@@ -1,12 +1,18 @@
 # cmake -DROOT=<source dir> -P CheckFloors.cmake
 # The floors stay apart: the engine core and the game include no SDL header
 # and nothing of the backend or the desktop host; the backend includes
-# nothing of the game or the host. Each stray include is printed with its
+# nothing of the game or the host; and neither engine nor game asks the
+# compiler whether a header or a member exists yet. Each stray include is printed with its
 # file.
 set(rules
   "engine/eng|#include[ \t]*[<\"](SDL|backend/|desktop/)"
   "jni/Classes|#include[ \t]*[<\"](SDL|backend/|desktop/)"
-  "engine/backend|#include[ \t]*\"(desktop/|core/|catalogue/|salon/|menus/|ads/|server/|promo/|gate/|bridges/)")
+  "engine/backend|#include[ \t]*\"(desktop/|core/|catalogue/|salon/|menus/|ads/|server/|promo/|gate/|bridges/)"
+  # Code does not probe for what is not written yet: a misspelt name would
+  # silently keep it on the "not yet" branch. Declare the member instead.
+  "engine|#(el)?if.*__has_include"
+  "jni/Classes|#(el)?if.*__has_include"
+  "jni/Classes|.*if constexpr \\(requires")
 set(bad)
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
@@ -23,6 +29,6 @@ foreach(rule IN LISTS rules)
 endforeach()
 if(bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "includes across the floors:\n  ${text}")
+  message(FATAL_ERROR "includes across the floors, or probes for code not written yet:\n  ${text}")
 endif()
 message(STATUS "floors apart")

@@ -4,10 +4,7 @@
 #include "core/SoundManager.h"
 #include "menus/PlayBonusMessage.h"
 #include "promo/CrossPromoX.h"
-#if __has_include("promo/HouseIconsBannerLayer.h")
 #include "promo/HouseIconsBannerLayer.h"
-#define SALON_HAS_HOUSE_BANNER 1
-#endif
 
 #include <algorithm>
 
@@ -35,11 +32,7 @@ void BaseScene::setBackground(const std::string& path) {
             log("BaseScene: no house icons banner to show");
             return;
         }
-#ifdef SALON_HAS_HOUSE_BANNER
         addChild(banner, 100);
-#else
-        log("BaseScene: this build cannot show the house icons banner");
-#endif
     }
 }
 

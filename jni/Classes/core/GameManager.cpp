@@ -12,21 +12,6 @@ using namespace eng;
 
 GameManager* GameManager::m_mySingleton = nullptr;
 
-namespace {
-
-// The cross-promo manager takes the games once it offers the call; until
-// then this says so, so that nothing is reported as done that was not.
-template <class Promo>
-bool forwardGames(Promo* promo, Array* games) {
-    if constexpr (requires { promo->CPX_setGamesItemsOnResponse(games); }) {
-        promo->CPX_setGamesItemsOnResponse(games);
-        return true;
-    } else {
-        return false;
-    }
-}
-
-}  // namespace
 
 GameManager* GameManager::sharedGameManager() {
     if (!m_mySingleton) {
@@ -105,7 +90,5 @@ void GameManager::onAdMediationResponse(Dictionary* placements) {
 void GameManager::onCrossPromoResponse(Array* games, bool superCrossPromo) {
     log("GRPSDK::Delegate Received");
     log("GRPSDK::SuperCrossPromo Value : %s", superCrossPromo ? "True" : "False");
-    if (!games) return;
-    if (!forwardGames(CrossPromoX::sharedCrossPromoX(), games))
-        log("GameManager: the cross-promo manager cannot take the games yet");
+    if (games) CrossPromoX::sharedCrossPromoX()->CPX_setGamesItemsOnResponse(games);
 }
