@@ -19,9 +19,8 @@ bool& settingOn() {
 GrownUpGuard* s_current = nullptr;
 
 // The gate slides out for 1.5 s from its closed callback and then detaches;
-// the dimming layer, its parent, goes a little after it.
+// the guard, its parent, goes a little after it.
 constexpr float kGateExitSeconds = 1.6f;
-constexpr float kFadeSeconds = 0.3f;
 
 }  // namespace
 
@@ -70,7 +69,6 @@ GrownUpGuard* GrownUpGuard::ask(std::function<void()> action, std::function<void
     guard->setKeypadEnabled(true);
     guard->addChild(guard->gate);
     running->addChild(guard, kZOrder);
-    guard->runAction(FadeTo::create(kFadeSeconds, kDimOpacity));
     s_current = guard;
     return guard;
 }
@@ -90,8 +88,7 @@ void GrownUpGuard::onClosed(Object*) {
     setTouchEnabled(false);
     setKeypadEnabled(false);
     stopAllActions();
-    runAction(Sequence::create({FadeTo::create(kFadeSeconds, 0), DelayTime::create(kGateExitSeconds - kFadeSeconds),
-                                RemoveSelf::create(true)}));
+    runAction(Sequence::create({DelayTime::create(kGateExitSeconds), RemoveSelf::create(true)}));
     std::function<void()> closed = std::move(closed_);
     closed_ = nullptr;
     if (closed) closed();

@@ -1,7 +1,7 @@
 // Actions that take the player out of the game into a grown-up's world (a
 // store page, a web page, the more-apps page, the rating dialog) go through
 // here. With the build setting PARENTAL_GATE on, a parental gate asks first,
-// over a dimmed screen that takes every other touch: the action runs right
+// over a clear layer that takes every other touch: the action runs right
 // after a right answer, and a cancelled or failed gate leaves the game as it
 // was. With the setting off the action runs at once.
 #pragma once
@@ -16,7 +16,6 @@ public:
     // Just after the gate's keys, ahead of everything under it.
     static constexpr int kTouchPriority = eng::TouchDispatcher::kMenuPriority - 19;
     static constexpr int kZOrder = 10000;
-    static constexpr uint8_t kDimOpacity = 110;
 
     // Runs action now, or after a right answer when the gate is on.
     static void run(std::function<void()> action);
@@ -36,7 +35,9 @@ public:
 
     void onVerified(eng::Object* sender);
     void onClosed(eng::Object* sender);
-    bool onTouchBegan(eng::Touch* t) override { return true; }  // nothing under the gate reacts
+    // Nothing under the gate reacts. The layer stays clear: a window-sized
+    // blend costs a software renderer about 9 ms a frame.
+    bool onTouchBegan(eng::Touch* t) override { return true; }
     // The back key cancels the gate, and nothing under it hears the key.
     void keyBackClicked() override;
     bool takesKeysAlone() const override { return true; }
