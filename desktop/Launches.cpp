@@ -152,3 +152,7 @@ extern "C" void __sanitizer_report_error_summary(const char* summary) {
     std::fprintf(stderr, "%s: sanitizer report %s: %s\n", g_options ? g_options->what.c_str() : "host",
                  g_options ? where(event).c_str() : "", summary);
 }
+
+// Undefined behaviour is reported and play goes on; the summary line lets
+// the hook above count each report and place it.
+extern "C" const char* __ubsan_default_options() { return "print_summary=1:report_error_type=1:print_stacktrace=1"; }

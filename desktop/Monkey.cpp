@@ -138,7 +138,7 @@ std::vector<Command> Monkey::nextEvent(const std::vector<MonkeyTarget>& targets,
     std::vector<Command> out;
     // Short flicks, strokes and long slow drags alike.
     auto dragFrames = [&] {
-        double f = std::exp(rng_.unit() * std::log(90.0));
+        double f = std::exp(rng_.unit() * std::log(60.0));
         return int(std::lround(std::fmax(2.0, f)));
     };
     long roll = rng_.between(0, 99);
@@ -168,15 +168,15 @@ std::vector<Command> Monkey::nextEvent(const std::vector<MonkeyTarget>& targets,
             long x = long(a.x.value) + rng_.between(-reach, reach), y = long(a.y.value) + rng_.between(-reach, reach);
             c.points.push_back(point(std::min(std::max(x, 0L), 767L), std::min(std::max(y, 0L), 1023L)));
         }
-        c.frames = int(rng_.between(8, 80));
+        c.frames = int(rng_.between(8, 50));
         out.push_back(c);
     } else if (roll < 86) {
         ScriptPoint p = pick(targets, window, true);
         out.push_back(at(Op::Press, p));
-        out.push_back(waitFrames(int(rng_.between(5, 90))));
+        out.push_back(waitFrames(int(rng_.between(5, 60))));
         out.push_back(at(Op::Release, p));
     } else if (roll < 92) {
-        out.push_back(waitFrames(int(rng_.between(5, 120))));
+        out.push_back(waitFrames(int(rng_.between(5, 90))));
     } else if (roll < 96) {
         out.push_back(simple(Op::Back));
     } else if (roll < 97) {
@@ -192,7 +192,7 @@ std::vector<Command> Monkey::nextEvent(const std::vector<MonkeyTarget>& targets,
         out.push_back(c);
     }
     // A child's pause before the next thing, mostly short.
-    long gap = rng_.between(0, 3) == 0 ? rng_.between(0, 30) : rng_.between(0, 3);
+    long gap = rng_.between(0, 4) == 0 ? rng_.between(0, 20) : rng_.between(0, 2);
     if (gap > 0) out.push_back(waitFrames(int(gap)));
     return out;
 }

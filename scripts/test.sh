@@ -7,3 +7,6 @@ cd "$(dirname "$0")/.."
 scripts/check-format.sh
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j"${JOBS:-$(nproc)}" --timeout 600
+cd - >/dev/null
+# The same suites, and the monkey at every scene, on the sanitizer build.
+scripts/sanitizers.sh

@@ -36,3 +36,13 @@ if(TARGET salon_host)
   add_test(NAME host.monkey COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/monkey_check.py $<TARGET_FILE:salon_host>)
   set_tests_properties(host.monkey PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 600)
 endif()
+
+# A short monkey at every scene the host knows, three at a time; on the
+# sanitizer build the leak checker is on for it.
+if(TARGET salon_host)
+  add_test(NAME host.monkey_every_scene
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/monkey_farm.py --host $<TARGET_FILE:salon_host>
+            --events 2700 --shard-events 150 --jobs 3 --size 192x256 --seed 1)
+  set_tests_properties(host.monkey_every_scene PROPERTIES
+    ENVIRONMENT "${_host_env};ASAN_OPTIONS=detect_leaks=1" PROCESSORS 3 TIMEOUT 900)
+endif()

@@ -210,6 +210,9 @@ TEST_F(HairStyle, ALockedBonusItemGivesTheHintAndLeavesTheLookUnlockedItAppliesW
 
 TEST_F(HairStyle, ASecondPressAfterTheFirstPickerClosedOpensANewOneWithTheButtonsStillOff) {
     GridLayer* first = openStyles();
+    // Held here so that it can still be asked for its parent once the scene
+    // has let it go.
+    Ref<GridLayer> keepFirst(first);
     pick(first, 2);
     EXPECT_TRUE(scene->buttonMenu->isEnabled());
     // The first picker's board has just cleared the buttons on its way out.
