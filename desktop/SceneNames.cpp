@@ -10,7 +10,10 @@
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "core/SceneTable.h"
+#include "menus/LoadingScene.h"
 #include "menus/MainMenuScene.h"
+#include "promo/CrossPromoX.h"
+#include "promo/PlayGameScene.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/DecorationScene.h"
 #include "salon/EndGameScene.h"
@@ -51,6 +54,18 @@ T* item(Array* items, int number) {
     return number > 0 && items && size_t(number) <= items->count() ? items->at<T>(size_t(number - 1)) : nullptr;
 }
 
+// The splash and the promoted-games scene lead on to a scene they are
+// given: the main menu here, as after a start of the app.
+Scene* inScene(BaseScene* layer) {
+    Scene* s = Scene::create();
+    if (layer) s->addChild(layer);
+    return s;
+}
+Scene* loadingScene() { return inScene(LoadingScene::create(MainMenuScene::create())); }
+Scene* promoScene() {
+    return inScene(CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameSceneFromServer(MainMenuScene::create()));
+}
+
 }  // namespace
 
 const std::vector<SceneNames::Entry>& SceneNames::all() {
@@ -64,6 +79,8 @@ const std::vector<SceneNames::Entry>& SceneNames::all() {
         {"styling", "HairStyleScene", &HairStyleScene::scene},
         {"decoration", "DecorationScene", &DecorationScene::scene},
         {"end", "EndGameScene", &EndGameScene::scene},
+        {"loading", "LoadingScene", &loadingScene},
+        {"promo", "PlayGameScene", &promoScene},
     };
     return entries;
 }

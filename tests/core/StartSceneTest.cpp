@@ -12,7 +12,10 @@
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "desktop/SceneNames.h"
+#include "menus/LoadingScene.h"
 #include "menus/MainMenuScene.h"
+#include "promo/CrossPromoX.h"
+#include "promo/PlayGameScene.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/DecorationScene.h"
 #include "salon/EndGameScene.h"
@@ -30,7 +33,20 @@ struct Row {
     const char* name;
     Scene* (*build)();   // the class's own scene()
     const char* screen;  // the screen name it reports
+    int screens = 1;     // screens built with it
 };
+
+// The splash and the promoted-games scene are built in front of the main
+// menu they lead to, as the game's own code builds them.
+Scene* inScene(BaseScene* layer) {
+    Scene* s = Scene::create();
+    if (layer) s->addChild(layer);
+    return s;
+}
+Scene* loading() { return inScene(LoadingScene::create(MainMenuScene::create())); }
+Scene* promo() {
+    return inScene(CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameSceneFromServer(MainMenuScene::create()));
+}
 const Row kRows[] = {
     {"main-menu", &MainMenuScene::scene, "Home Screen"},
     {"character-selection", &CharacterSelectionScene::scene, "Character Selection"},
@@ -41,6 +57,8 @@ const Row kRows[] = {
     {"styling", &HairStyleScene::scene, "Hairstyling Screen"},
     {"decoration", &DecorationScene::scene, "Jewellery Screen"},
     {"end", &EndGameScene::scene, "End Screen"},
+    {"loading", &loading, "Home Screen"},  // the splash reports no screen of its own
+    {"promo", &promo, "CrossPromoX Scene", 2},
 };
 
 std::string fileText(const std::string& path) {
@@ -83,7 +101,7 @@ TEST_P(StartAtScene, BuildsTheGamesOwnSceneWithoutTheWayThere) {
     // Only the one scene was built: the main menu is not passed through.
     size_t screens = 0;
     for (const std::string& c : java.calls()) screens += c.rfind("AdsHandler.GASendScreenMeasure(", 0) == 0;
-    EXPECT_EQ(screens, 1u);
+    EXPECT_EQ(screens, size_t(row.screens));
     std::string started = writableDir + "started.png";
     ASSERT_TRUE(Platform::screenshot(started));
 
