@@ -68,9 +68,9 @@ ParseResult parse(const std::string& text) {
         Command c;
         c.line = lineNo;
         // Commands that take free text keep '#' as part of it.
-        if (word == "screenshot" || word == "expect-log") {
+        if (word == "screenshot" || word == "expect-log" || word == "expect-no-log") {
             if (rest.empty()) return fail(word + " needs " + (word == "screenshot" ? "a file name" : "a text"));
-            c.op = word == "screenshot" ? Op::Screenshot : Op::ExpectLog;
+            c.op = word == "screenshot" ? Op::Screenshot : word == "expect-log" ? Op::ExpectLog : Op::ExpectNoLog;
             c.text = rest;
             r.commands.push_back(c);
             continue;
@@ -281,8 +281,11 @@ void Runner::expand(const Command& c) {
     case Op::Foreground: steps_.push_back(step(Kind::Foreground)); break;
     case Op::Quit: steps_.push_back(step(Kind::Quit)); break;
     case Op::Screenshot:
-    case Op::ExpectLog: {
-        Step s = step(c.op == Op::Screenshot ? Kind::Screenshot : Kind::ExpectLog);
+    case Op::ExpectLog:
+    case Op::ExpectNoLog: {
+        Step s = step(c.op == Op::Screenshot  ? Kind::Screenshot
+                      : c.op == Op::ExpectLog ? Kind::ExpectLog
+                                              : Kind::ExpectNoLog);
         s.text = c.text;
         steps_.push_back(s);
         break;
@@ -332,6 +335,13 @@ bool Runner::runStep(Step& s) {
         if (!found) error_ = "script:" + std::to_string(s.line) + ": no log line contains \"" + s.text + "\"";
         break;
     }
+    case Kind::ExpectNoLog:
+        for (auto& l : *logs_)
+            if (l.find(s.text) != std::string::npos) {
+                error_ = "script:" + std::to_string(s.line) + ": a log line contains \"" + s.text + "\": " + l;
+                break;
+            }
+        break;
     case Kind::Quit:
         quit_ = true;
         Director::instance()->end();

@@ -35,6 +35,7 @@ enum class Op {
     Background,
     Foreground,
     ExpectLog,
+    ExpectNoLog,
     Quit
 };
 
@@ -105,6 +106,7 @@ private:
         Background,
         Foreground,
         ExpectLog,
+        ExpectNoLog,
         Quit
     };
     struct Step {

@@ -193,3 +193,9 @@ TEST_F(ScriptRun, ExpectLogQuitAndClock) {
     EXPECT_EQ(play("expect-log from the game\nquit\nwait 100f\n", [] { log("hello from the game"); }), "");
     EXPECT_TRUE(Director::instance()->isEnded());
 }
+
+TEST_F(ScriptRun, ExpectNoLogFailsOnceTheTextWasLogged) {
+    EXPECT_EQ(play("expect-no-log not logged yet\nquit\n"), "");
+    EXPECT_EQ(play("expect-no-log from the game\nquit\n", [] { log("hello from the game"); }),
+              "script:1: a log line contains \"from the game\": hello from the game");
+}
