@@ -1,7 +1,7 @@
 """Catalogue pictures: crowns, necklaces and hair-colour swatches. Crowns
 and necklaces are drawn so their placement point (the picture centre) lands
-where the rig says: the crown's band sits on the hairline, the chain hangs
-around the neck."""
+where the rig says: the crown's band sits above the fringe on top of her
+head, the chain hangs around the neck."""
 import math
 from svg import *
 import rig
@@ -36,6 +36,11 @@ def gem(cx, cy, r, c, shape="round"):
     else:
         s = circle(cx, cy, r, fill=c, stroke=ol, stroke_width=3)
     return s + circle(cx - r * 0.35, cy - r * 0.35, r * 0.3, fill="#fff", opacity=0.85)
+
+
+# Crowns are drawn at this scale, from this height of their picture down.
+CROWN_SCALE = 0.8
+CROWN_TOP = 1.0
 
 
 def crown(n):
@@ -85,6 +90,11 @@ def crown(n):
     out += path(smooth_open([(cx - bw * 0.7, band_y - h * 0.22), (cx, band_y - h * 0.32), (cx + bw * 0.7, band_y - h * 0.22)]),
                 fill="none", stroke="#fff", stroke_width=4, opacity=0.55, stroke_linecap="round")
     out += sparkle(cx + bw * 0.8, top + 14, 12)
+    # Drawn at full size the band came down onto the fringe, at her brows.
+    # Smaller and raised in its picture, it sits on top of her head while
+    # the game still places the picture's centre on the sprite's top edge.
+    s = CROWN_SCALE
+    out = g(out, transform="translate(%s,%s) scale(%s) translate(%s,0)" % (f(cx), f(CROWN_TOP), f(s), f(-cx)))
     return d.render(out)
 
 

@@ -105,7 +105,7 @@ def pictures():
         ui.embed(items.color_swatch(6), 22, 14, 60, 60, "a") + ui.embed(items.color_swatch(1), 88, 14, 60, 60, "b") +
         ui.embed(items.color_swatch(3), 55, 74, 60, 60, "c"), ui.LILAC))
     add("Buttons/button_crown.png", 170, 170, lambda: ui.icon_button(
-        ui.embed(items.crown(1), 20, 30, 130, 88, "cr"), ui.SKY))
+        ui.embed(items.crown(1), 15, 45, 140, 95, "cr"), ui.SKY))
     add("Buttons/button_necklace.png", 170, 170, lambda: ui.icon_button(
         ui.embed(items.necklace(2), 18, 40, 134, 64, "nk"), ui.MINT))
     # Picker.

@@ -352,19 +352,23 @@ def snapshot_frame():
     d = Doc(w, h)
     c = "#ffb3d9"
     ol = outline_of(c)
-    wx, wy, ww, wh = 56, 150, w - 112, 700
-    frame = "M0,0 H%d V%d H0 Z M%s,%s V%s H%s V%s Z" % (w, h, f(wx), f(wy), f(wy + wh), f(wx + ww), f(wy))
-    out = soft_shadow(d, path("M18,100 H%s V%s H18 Z" % (w - 18, h - 20), fill="none", stroke="#000", stroke_width=30),
-                      dy=6, sd=8, op=0.25)
-    out += path("M18,100 H%s V%s H18 Z M%s,%s V%s H%s V%s Z" % (w - 18, h - 40, f(wx), f(wy), f(wy + wh), f(wx + ww), f(wy)),
+    # The window reaches down to her necklace (the princess stands on the
+    # screen's bottom edge and the necklace hangs 72 points above it), so
+    # the photo shows the whole look; the border is thin at the bottom.
+    wx, wy, ww, bottom = 46, 150, w - 92, h - 8
+    wh = bottom - wy
+    outer_bottom = h - 2
+    out = soft_shadow(d, path("M18,100 H%s V%s H18 Z" % (w - 18, outer_bottom), fill="none", stroke="#000",
+                              stroke_width=30), dy=6, sd=8, op=0.25)
+    out += path("M18,100 H%s V%s H18 Z M%s,%s V%s H%s V%s Z" % (w - 18, outer_bottom, f(wx), f(wy), f(wy + wh),
+                                                                f(wx + ww), f(wy)),
                 fill=d.lin([(0, "#fffafc"), (1, "#ffe4f1")], 0, 0, 0, 1), fill_rule="evenodd", stroke=ol, stroke_width=8)
     out += rect(wx, wy, ww, wh, 18, fill="none", stroke=BERRY, stroke_width=8)
     for i in range(12):
         x = 40 + i * 62
-        out += circle(x, 120, 7, fill=PINK, opacity=0.6)
-        out += circle(x, h - 60, 7, fill=LILAC, opacity=0.6)
+        out += circle(x, 124, 7, fill=PINK, opacity=0.6)
     out += ribbon(d, w / 2, 100 + 0, 420, 86, BERRY, "Beautiful!", 46)
-    for x, y in ((90, 900), (680, 905), (120, 940), (650, 950)):
+    for x, y in ((60, 60), (708, 64), (96, 30), (672, 26)):
         out += sparkle(x, y, 16, SUN)
     return d.render(out)
 

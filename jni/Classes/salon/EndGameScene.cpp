@@ -40,11 +40,9 @@ bool EndGameScene::init() {
     // The first flash: a move to where the frame already is, as a 1 s pause.
     frame->runAction(Sequence::create({MoveTo::create(kFirstFlashDelay, frame->getPosition()),
                                        CallFunc::create([this] { onGirlGroomActionEnded(); })}));
-    // The ad: a fade to the opacity the layer already has, as a 1.5 s pause.
-    Action* adTimer =
-        Sequence::create({FadeTo::create(kAdDelay, 255), CallFunc::create([this] { AdsDelayCallback(); })});
-    adTimer->setTag(kAdTimerTag);
-    runAction(adTimer);
+    // The ad belongs to this visit: leaving before it is due cancels it, so
+    // it never appears over the next scene.
+    requestAfterDelay("game_end", kAdDelay, [this] { AdsDelayCallback(); });
     return true;
 }
 
@@ -142,13 +140,6 @@ void EndGameScene::takeSnapshootCallback(Object*) {
 }
 
 void EndGameScene::AdsDelayCallback() { VeltoAdServiceX::sharedVeltoAdServiceX()->NAS_ShowInterstitial("game_end"); }
-
-void EndGameScene::cancelAdRequest() { stopActionByTag(kAdTimerTag); }
-
-void EndGameScene::onExitTransitionDidStart() {
-    cancelAdRequest();
-    BaseScene::onExitTransitionDidStart();
-}
 
 void EndGameScene::mainButtonCallback(Object*) {
     SceneTable::slideFromLeft(MainMenuScene::scene());

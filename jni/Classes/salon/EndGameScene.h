@@ -7,16 +7,11 @@
 
 class EndGameScene : public BaseScene {
 public:
-    // Action tags on the scene layer and the frame.
-    static constexpr int kAdTimerTag = 0x6e64;  // the "game_end" request
-    static constexpr int kFrameZoomTag = 0x7a6d;
+    static constexpr int kFrameZoomTag = 0x7a6d;  // the frame's zoom, on the frame
 
     static eng::Scene* scene();
     static EndGameScene* create();
     bool init() override;
-    // Leaving takes the pending ad request with it: an interstitial must
-    // never appear over the scene that comes next.
-    void onExitTransitionDidStart() override;
 
     void addCharacter();
     void setFrame();
@@ -47,7 +42,6 @@ public:
     eng::MenuItem* nextCharacterButton = nullptr;
 
 private:
-    void cancelAdRequest();
     float W() const;
     float H() const;
 };
