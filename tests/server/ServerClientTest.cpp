@@ -13,6 +13,7 @@
 #include "ads/VeltoAdServiceX.h"
 #include "core/GameManager.h"
 #include "promo/CrossPromo.h"
+#include "promo/CrossPromoX.h"
 #include "server/FileOperation.h"
 #include "server/VeltoGRPServer.h"
 
@@ -425,7 +426,8 @@ TEST_F(ServerClient, GameManagerHandsTheAnswerOnAndFetchesOnce) {
     GameManager* gm = GameManager::sharedGameManager();
     gm->initiateVeltoGRPSDK();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!logged("GRPSDK::Delegate Received") && std::chrono::steady_clock::now() < deadline) {
+    while ((!logged("GRPSDK::Delegate Received") || eng::HttpClient::instance()->pendingCount() > 0) &&
+           std::chrono::steady_clock::now() < deadline) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -440,6 +442,11 @@ TEST_F(ServerClient, GameManagerHandsTheAnswerOnAndFetchesOnce) {
                             "GRPSDK::SuperCrossPromo Value : True"}));
     // at_launch interstitials by priority: AdMob (1) before Chartboost (2).
     EXPECT_EQ(VeltoAdServiceX::sharedVeltoAdServiceX()->priorityLists["game_start"], (std::vector<int>{8, 6}));
+    // Every icon arrived, so the cross-promo manager uses the server's list.
+    eng::Array* games = CrossPromoX::sharedCrossPromoX()->getGameItemsFromServer();
+    ASSERT_NE(games, nullptr);
+    ASSERT_EQ(games->count(), 4u);
+    EXPECT_STREQ(games->at<CrossPromo>(0)->getName(), "Pet Doctor");
 
     gm->initiateVeltoGRPSDK();
     frames(10);

@@ -126,6 +126,50 @@ TEST_F(CacheFile, PrioritiesOutsideThe32BitRangeArePinned) {
     EXPECT_TRUE(s->getSuperCrossPromoMode());
 }
 
+// A later placement of the same tag replaces the earlier one; an empty
+// list of placements still answers with the (unchanged) dictionary.
+TEST_F(CacheFile, PlacementsAccumulateAndTheLaterTagWins) {
+    eng::Ref<VeltoHTTPServiceX> s(VeltoHTTPServiceX::create());
+    Recorder r;
+    s->setDelagate(&r);
+    s->parseResponseFromFile(eng::String::create(R"({"adPlacementPriorities": []})"),
+                             VeltoHTTPServiceX::kAdPlacementsOnly);
+    s->parseResponseFromFile(eng::String::create(R"({"adPlacementPriorities": [
+        {"adPlacementTag": "at_end", "adPriorities": [{"adNetworkName": "A", "adTypeTag": "Banner"}]},
+        {"adPlacementTag": "at_mid", "adPriorities": []},
+        {"adPlacementTag": "at_end", "adPriorities": [{"adNetworkName": "B", "adTypeTag": "Video"}]}]})"),
+                             VeltoHTTPServiceX::kAdPlacementsOnly);
+    s->parseResponseFromFile(eng::String::create(R"({"adPlacementPriorities": [
+        {"adPlacementTag": "at_launch", "adPriorities": [{"adNetworkName": "C", "adTypeTag": "Banner"}]}]})"),
+                             VeltoHTTPServiceX::kAdPlacementsOnly);
+    EXPECT_EQ(
+        r.events,
+        (Lines{"ads ", "ads at_end=B#0:0:Video;at_mid=", "ads at_end=B#0:0:Video;at_mid=;at_launch=C#0:0:Banner"}));
+}
+
+// Neither the cache nor the default document: the failure callbacks. No
+// delegate: the results are still parsed and kept.
+TEST_F(CacheFile, NothingReadableGivesTheFailureCallbacksAndNoDelegateStillKeeps) {
+    eng::Ref<VeltoHTTPServiceX> quiet(VeltoHTTPServiceX::create());
+    quiet->setNetworkAbsent(true);
+    quiet->getGameImplementationFromFile(VeltoHTTPServiceX::kAllSections);
+    EXPECT_EQ(quiet->getCrossPromoList()->count(), 10u);
+    EXPECT_EQ(quiet->getAdPlacementDictionay()->count(), 3u);
+
+    std::string empty = salon_test::makeTempDir("salon-no-assets");
+    eng::Files::instance()->setAssetRoot(empty);
+    eng::Ref<VeltoHTTPServiceX> s(VeltoHTTPServiceX::create());
+    Recorder r;
+    s->setDelagate(&r);
+    for (int kind :
+         {VeltoHTTPServiceX::kAllSections, VeltoHTTPServiceX::kAdPlacementsOnly, VeltoHTTPServiceX::kCrossPromoOnly})
+        s->getGameImplementationFromFile(kind);
+    EXPECT_EQ(r.events, (Lines{"ads null", "promo false", "ads null", "promo false"}));
+    EXPECT_TRUE(logged("SDK::neither the cache nor the default document can be read"));
+    eng::Files::instance()->setAssetRoot(SALON_ASSET_ROOT);
+    salon_test::removeTree(empty);
+}
+
 TEST_F(CacheFile, AFailedWriteLogsAndLeavesWhatWasThere) {
     // A folder where the cache should be: nothing can replace it.
     std::string path = writableDir + "ads.data";
