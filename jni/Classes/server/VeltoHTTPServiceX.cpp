@@ -430,6 +430,11 @@ void VeltoHTTPServiceX::onImageDownLoaded(HttpClient* client, HttpResponse* resp
         log("Image saved unsuccessfully");
         return;
     }
-    if (image->saveToFile(FileOperation::iconPath(response->getTag()), true)) log("Image saved successfully");
-    else log("Image saved unsuccessfully");
+    std::string path = FileOperation::iconPath(response->getTag());
+    if (image->saveToFile(path, true)) {
+        log("Image saved successfully");
+        log("SDK::icon of %s saved as %s", response->getTag().c_str(), path.c_str());
+    } else {
+        log("Image saved unsuccessfully");
+    }
 }
