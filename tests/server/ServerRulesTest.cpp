@@ -31,6 +31,7 @@ TEST(IconFileName, PlainNamesStayAndHostileOnesAreEscaped) {
         {"..", "%2E%2E.png"},
         {".hidden", "%2Ehidden.png"},
         {"a..b", "a.%2Eb.png"},
+        {"Mr.", "Mr%2E.png"},
         {"100%", "100%25.png"},
         {"Nail\x01Studio\n", "Nail%01Studio%0A.png"},
         {"Sch\xc3\xb6n", "Sch%C3%B6n.png"},

@@ -68,7 +68,7 @@ std::string FileOperation::iconFileName(const std::string& gameName) {
     for (size_t i = 0; i < gameName.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(gameName[i]);
         bool unsafe = c < 0x20 || c >= 0x7f || c == '/' || c == '\\' || c == '%' ||
-                      (c == '.' && (i == 0 || gameName[i - 1] == '.'));
+                      (c == '.' && (i == 0 || gameName[i - 1] == '.' || i + 1 == gameName.size()));
         if (unsafe) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", c);

@@ -21,7 +21,8 @@ public:
 
     // The icon file name for a promoted game: the game's name when it is a
     // plain file name, otherwise the name with every separator, '%', control
-    // or non-ASCII byte, leading dot and dot after a dot written as %XX, cut
+    // or non-ASCII byte, leading dot, dot after a dot and trailing dot (which
+    // would meet the one of ".png") written as %XX, cut
     // to a bounded length with a hash of the whole name, then ".png". Two
     // different names never share a file (up to the hash for very long names).
     static std::string iconFileName(const std::string& gameName);
