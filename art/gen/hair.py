@@ -57,6 +57,11 @@ def grow(root, direction, length, n=14, bend=0.0, grav=0.35, wind=(0.0, 0.0), wa
 
 
 def outline(pts, w0, w1=3.0, bulge=0.25, root_round=True, taper_root=False):
+    return smooth_closed(outline_ring(pts, w0, w1, bulge, root_round, taper_root), 0.9)
+
+
+def outline_ring(pts, w0, w1=3.0, bulge=0.25, root_round=True, taper_root=False):
+    """The points the outline's curve passes through."""
     n = len(pts) - 1
     left, right = [], []
     for i, (px, py) in enumerate(pts):
@@ -75,12 +80,30 @@ def outline(pts, w0, w1=3.0, bulge=0.25, root_round=True, taper_root=False):
     (rx, ry), (qx, qy) = pts[0], pts[1]
     m = math.hypot(qx - rx, qy - ry) or 1
     back = (rx - (qx - rx) / m * w0 * 0.42, ry - (qy - ry) / m * w0 * 0.42) if root_round else None
-    ring = left[:-1] + [tip] + list(reversed(right[:-1])) + ([back] if back else [])
-    return smooth_closed(ring, 0.9)
+    return left[:-1] + [tip] + list(reversed(right[:-1])) + ([back] if back else [])
 
 
-def lock(root, direction, length, w0, layer="front", w1=3.0, taper_root=False, **kw):
+def inside(ring, box):
+    x0, y0, x1, y1 = box
+    return all(x0 <= x <= x1 and y0 <= y <= y1 for x, y in ring)
+
+
+def inset(box, m):
+    """box made m smaller on every side (None stays None)."""
+    return box and (box[0] + m, box[1] + m, box[2] - m, box[3] - m)
+
+
+def lock(root, direction, length, w0, layer="front", w1=3.0, taper_root=False, box=None, curl=0.0, **kw):
+    """One lock. With a box (x0, y0, x1, y1), a lock that would leave it is
+    shortened until it ends inside, its tip flicking up by as much as `curl`
+    degrees as it shortens: a tip, never a cut at the picture's edge."""
     pts = grow(root, direction, length, **kw)
+    if box:
+        bend, full = kw.pop("bend", 0.0), length
+        curl = curl if pts[-1][0] < pts[-2][0] else -curl
+        while not inside(outline_ring(pts, w0, w1, taper_root=taper_root), box) and length > 0.3 * full:
+            length *= 0.96
+            pts = grow(root, direction, length, bend=bend + curl * (1 - length / full), **kw)
     n = len(pts) - 1
     strands = []
     for off in (-0.22, 0.2):
@@ -159,7 +182,7 @@ def bangs(style="side", length=0.45, rng=None, jitter=0.0, scale=1.0):
 
 
 def side_locks(length, side=(-1, 1), wave=0.0, freq=1.2, wind=(0, 0), phase=0.0, width=0.5,
-               rng=None, jitter=0.0, spread=0.0, layer="front"):
+               rng=None, jitter=0.0, spread=0.0, layer="front", box=None, curl=0.0):
     out = []
     for s in side:
         # Wind that would blow this side's locks across the face lifts them
@@ -172,12 +195,12 @@ def side_locks(length, side=(-1, 1), wave=0.0, freq=1.2, wind=(0, 0), phase=0.0,
             ang = 90 - s * (4 + spread * 20) + s * k * 3
             out.append(lock(root, ang, length * lf * U, width * w * U, layer, n=14, bend=-s * 6,
                             grav=0.2, wind=(wx, wy), wave=wave, freq=freq, phase=phase + k + (s > 0),
-                            jitter=jitter * 0.4, rng=rng, taper_root=True))
+                            jitter=jitter * 0.4, rng=rng, taper_root=True, box=inset(box, 12 * k), curl=curl))
     return out
 
 
 def back_hair(length, width=1.5, wave=0.0, freq=1.0, wind=(0, 0), phase=0.0, rng=None, jitter=0.0,
-              count=9, wfac=0.62):
+              count=9, wfac=0.62, box=None, curl=0.0):
     out = []
     for i in range(count):
         t = i / (count - 1)
@@ -189,7 +212,8 @@ def back_hair(length, width=1.5, wave=0.0, freq=1.0, wind=(0, 0), phase=0.0, rng
         ln = max(0.4 * U, ln)
         out.append(lock(root, direction, ln, wfac * U * width / 1.5 + 26, "back", n=16,
                         bend=-spread * 12, grav=0.25, wind=wind, wave=wave, freq=freq,
-                        phase=phase + i * 0.9, jitter=jitter, rng=rng))
+                        phase=phase + i * 0.9, jitter=jitter, rng=rng, box=inset(box, 14 * (i % 3)),
+                        curl=curl))
     return out
 
 
@@ -339,12 +363,14 @@ def fringe_band():
     return Shape(smooth_closed(pts, 0.7), "front", [], [])
 
 
-def salon_hair(length=1.9, wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="salon", volume=True):
+def salon_hair(length=1.9, wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="salon", volume=True, box=None,
+               curl=0.0):
     """The damp, neutral hair of drying, combing and cutting."""
     r = rng_for(seed)
     shapes = [puff(wind)] if volume else []
-    shapes += back_hair(length + 0.1, 1.45, wave=wave, freq=1.0, wind=wind, phase=phase, rng=r, jitter=messy * 0.4)
-    shapes += side_locks(length + 0.5, wind=wind, phase=phase, wave=wave, rng=r, jitter=messy)
+    shapes += back_hair(length + 0.1, 1.45, wave=wave, freq=1.0, wind=wind, phase=phase, rng=r, jitter=messy * 0.4,
+                        box=box, curl=curl)
+    shapes += side_locks(length + 0.5, wind=wind, phase=phase, wave=wave, rng=r, jitter=messy, box=box, curl=curl)
     shapes += [cap(1.3 if volume else 0.9)]
     if volume:
         shapes.append(fringe_band())
@@ -387,12 +413,17 @@ WIND = {"down": (0.0, 0.55), "up": (0.0, -1.1), "left": (-0.95, -0.1), "right": 
 
 
 def dryer_frame(direction, frame):
-    """Hair blowing away from the dryer; four frames of a flutter loop."""
+    """Hair blowing away from the dryer: frame 1 the least blown (the hair
+    before the dryer starts, and the loop's reset), then 2, 3 and 4 (the
+    hair the dryer leaves when let go) ever more blown, fluttering."""
     wx, wy = WIND[direction]
     ph = frame * math.pi / 2
-    k = 1.0 + 0.18 * math.sin(ph)
+    k = 0.8 + 0.135 * (frame - 1)
     wave = 10 + 6 * math.sin(ph + 1)
-    return salon_hair(1.75, wind=(wx * k, wy * k), phase=ph, wave=wave, seed="dry")
+    x, y, w, h = rig.window("dryer_hair")
+    # Every lock ends in a tip well inside the picture.
+    return salon_hair(1.75, wind=(wx * k, wy * k), phase=ph, wave=wave, seed="dry",
+                      box=inset((x, y, x + w, y + h), 16), curl=45.0)
 
 
 def cut_piece(region, length_name):

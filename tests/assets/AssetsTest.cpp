@@ -258,6 +258,26 @@ TEST_F(Assets, BackgroundsFillTheDesignScreen) {
     }
 }
 
+// The blown hair ends in tips inside its pictures: a lock reaching the edge
+// shows on screen as hair cut straight where the picture ends.
+TEST_F(Assets, BlownHairStaysInsideItsPictures) {
+    for (const char* dir : {"up", "down", "left", "right"}) {
+        for (int frame = 1; frame <= 4; ++frame) {
+            std::string p = std::string("HairDryingScene/Dryer/") + dir + "/" + std::to_string(frame) + ".png";
+            eng::Ref<eng::Image> img(eng::Image::create());
+            ASSERT_TRUE(img->initWithImageFile(p)) << p;
+            int w = img->getWidth(), h = img->getHeight();
+            const auto& px = img->rgba();
+            int touching = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && px[(size_t(y) * w + x) * 4 + 3] != 0)
+                        ++touching;
+            EXPECT_EQ(touching, 0) << p << ": hair reaches the picture's edge";
+        }
+    }
+}
+
 TEST_F(Assets, SoundsAre16BitPcmWav) {
     for (auto& e : manifest) {
         if (e.kind != "sound") continue;
