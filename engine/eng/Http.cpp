@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <condition_variable>
 #include <deque>
@@ -275,6 +276,21 @@ void HttpClient::shutdown() {
     stopWorkers();
     s.inFlight.clear();
     s.stopping = false;
+}
+
+std::string urlQueryEscaped(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == ':') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 }  // namespace eng

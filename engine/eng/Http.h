@@ -10,6 +10,10 @@
 
 namespace eng {
 
+// Percent-escapes everything in text but letters, digits and "-_.~:", for
+// one value of a URL's query.
+std::string urlQueryEscaped(const std::string& text);
+
 class HttpClient;
 class HttpResponse;
 

@@ -19,21 +19,6 @@ void keepUntilFrameEnd(eng::Object* o) {
     o->autorelease();
 }
 
-std::string queryEscaped(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == ':') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 VeltoHouseAdsX* VeltoHouseAdsX::s_sharedVeltoHouseAdsX = nullptr;
@@ -47,7 +32,7 @@ VeltoHouseAdsX* VeltoHouseAdsX::sharedVeltoHouseAdsX() {
 }
 
 std::string VeltoHouseAdsX::storeSearchLink() {
-    return "market://search?q=" + queryEscaped(std::string("pub:") + kPublisherName);
+    return "market://search?q=" + eng::urlQueryEscaped(std::string("pub:") + kPublisherName);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,21 +46,6 @@ std::string appPackageName() {
     return pkg;
 }
 
-std::string queryEscaped(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == ':') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // A link as it may go into a log line: bounded, control characters escaped.
 std::string printable(const std::string& s) {
     constexpr size_t kMax = 200;
@@ -216,9 +201,9 @@ void CrossPromoX::openGamePage(CrossPromo* game, const char* action) {
 }
 
 std::string CrossPromoX::publisherSearchLink(const std::string& publisher) {
-    return "market://search?q=" + queryEscaped("pub:" + publisher);
+    return "market://search?q=" + eng::urlQueryEscaped("pub:" + publisher);
 }
 
 std::string CrossPromoX::storeDetailsLink(const std::string& packageName) {
-    return "market://details?id=" + queryEscaped(packageName);
+    return "market://details?id=" + eng::urlQueryEscaped(packageName);
 }

@@ -1,4 +1,5 @@
 #include "salon/HairCombScene.h"
+#include "salon/SalonProgressBar.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/ActionsManager.h"
 #include "core/SceneTable.h"
@@ -85,28 +86,17 @@ void HairCombScene::combButtonCallback() {
 
 // -- progress bar --------------------------------------------------------------
 
-void HairCombScene::addProgressBar() {
-    barBase = Sprite::create("HairWashingScene/ProgressBar/bar_base.png");
-    barBase->setPosition(-0.5f * W(), 0.5f * H());
-    background->addChild(barBase, 10);
-    barFill = Sprite::create("HairWashingScene/ProgressBar/bar.png");
-    barFill->setAnchorPoint(Vec2(0.5f, 0));
-    barFill->setPosition(0.5f * barBase->getContentSize().width, 0);
-    barFill->setScaleY(0);
-    barBase->addChild(barFill, 1);
-    barBase->runAction(MoveTo::create(0.5f, Vec2(0.2f * W(), 0.5f * H())));
-}
+void HairCombScene::addProgressBar() { SalonProgressBar::slideIn(background, W(), H(), barBase, barFill); }
 
 void HairCombScene::removeProgressBar() {
     if (!barBase) return;
-    barBase->runAction(
-        Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())), CallFuncN::create([this](Node* n) {
-                              Ref<Node> keep(n);
-                              n->removeAllChildren(true);
-                              n->removeFromParent(true);
-                              barBase = nullptr;
-                              barFill = nullptr;
-                          })}));
+    barBase->runAction(Sequence::create({SalonProgressBar::slideOut(W(), H()), CallFuncN::create([this](Node* n) {
+                                             Ref<Node> keep(n);
+                                             n->removeAllChildren(true);
+                                             n->removeFromParent(true);
+                                             barBase = nullptr;
+                                             barFill = nullptr;
+                                         })}));
 }
 
 // -- combing ---------------------------------------------------------------------

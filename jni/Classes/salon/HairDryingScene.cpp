@@ -1,4 +1,5 @@
 #include "salon/HairDryingScene.h"
+#include "salon/SalonProgressBar.h"
 #include <cstdint>
 #include <cstdlib>
 #include "bridges/GoogleAnalyticsX.h"
@@ -117,15 +118,7 @@ void HairDryingScene::startTowelMode() {
 // -- progress bar --------------------------------------------------------------
 
 void HairDryingScene::addProgressBar() {
-    barBase = Sprite::create("HairWashingScene/ProgressBar/bar_base.png");
-    barBase->setPosition(-0.5f * W(), 0.5f * H());
-    background->addChild(barBase, 10);
-    barFill = Sprite::create("HairWashingScene/ProgressBar/bar.png");
-    barFill->setAnchorPoint(Vec2(0.5f, 0));
-    barFill->setPosition(0.5f * barBase->getContentSize().width, 0);
-    barFill->setScaleY(0);
-    barBase->addChild(barFill, 1);
-    barBase->runAction(MoveTo::create(0.5f, Vec2(0.2f * W(), 0.5f * H())));
+    SalonProgressBar::slideIn(background, W(), H(), barBase, barFill);
     SalonPrincess::setFace(eyes, lips, SalonPrincess::Face::Rubbing);
 }
 
@@ -139,7 +132,7 @@ void HairDryingScene::removeProgressBar() {
                                            })}));
     }
     if (barBase) {
-        barBase->runAction(Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())),
+        barBase->runAction(Sequence::create({SalonProgressBar::slideOut(W(), H()),
                                              // A removed node runs no further steps of its own
                                              // sequence, so the dryer is called in the same step.
                                              CallFuncN::create([this](Node* n) {

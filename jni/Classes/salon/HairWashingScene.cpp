@@ -1,4 +1,5 @@
 #include "salon/HairWashingScene.h"
+#include "salon/SalonProgressBar.h"
 #include <cstdlib>
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/ActionsManager.h"
@@ -277,22 +278,14 @@ void HairWashingScene::addConditionerLayer() {
 // -- progress bar -------------------------------------------------------------------
 
 void HairWashingScene::addProgressBar() {
-    barBase = Sprite::create("HairWashingScene/ProgressBar/bar_base.png");
-    barBase->setPosition(-0.5f * W(), 0.5f * H());
-    background->addChild(barBase, 10);
-    barFill = Sprite::create("HairWashingScene/ProgressBar/bar.png");
-    barFill->setAnchorPoint(Vec2(0.5f, 0));
-    barFill->setPosition(0.5f * barBase->getContentSize().width, 0);
-    barFill->setScaleY(0);
-    barBase->addChild(barFill, 1);
-    barBase->runAction(MoveTo::create(0.5f, Vec2(0.2f * W(), 0.5f * H())));
+    SalonProgressBar::slideIn(background, W(), H(), barBase, barFill);
     setExpression(Expression::Rubbing);
 }
 
 void HairWashingScene::removeProgressBar() {
     if (barBase) {
         barBase->runAction(
-            Sequence::create({MoveTo::create(0.5f, Vec2(-0.3f * W(), 0.5f * H())),
+            Sequence::create({SalonProgressBar::slideOut(W(), H()),
                               CallFuncN::create([](Node* n) { n->removeAllChildren(true); }), RemoveSelf::create()}));
     }
     setExpression(Expression::Happy);
