@@ -234,6 +234,7 @@ std::string formatCommand(const Command& c) {
     }
     case Op::Screenshot: return "screenshot " + c.text;
     case Op::ExpectLog: return "expect-log " + c.text;
+    case Op::ExpectNoLog: return "expect-no-log " + c.text;
     }
     return "";
 }

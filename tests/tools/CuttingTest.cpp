@@ -60,9 +60,11 @@ TEST_F(Cutting, EachTapShortensItsPieceOneStepAndTheShortestOnlySnips) {
             EXPECT_EQ((*r.hair)->getParent(), scene->princess);
             EXPECT_EQ(longer->getParent(), scene->princess);
             ASSERT_EQ(particlesIn(r.area), 1u);
-            for (Node* c : r.area->getChildren())
-                if (dynamic_cast<ParticleSystem*>(c))
+            for (Node* c : r.area->getChildren()) {
+                if (dynamic_cast<ParticleSystem*>(c)) {
                     EXPECT_EQ(c->getPosition(), Vec2(0.5f * areaSize.width, 0.5f * areaSize.height));
+                }
+            }
             seconds(2.1f);
             EXPECT_EQ(longer->getParent(), nullptr);
             // The burst lasts 1 s; its last clippings settle a little later.

@@ -14,4 +14,6 @@ void SalonProgressBar::slideIn(Node* parent, float w, float h, Ref<Sprite>& base
     base->runAction(MoveTo::create(0.5f, Vec2(0.2f * w, 0.5f * h)));
 }
 
-FiniteTimeAction* SalonProgressBar::slideOut(float w, float h) { return MoveTo::create(0.5f, Vec2(-0.3f * w, 0.5f * h)); }
+FiniteTimeAction* SalonProgressBar::slideOut(float w, float h) {
+    return MoveTo::create(0.5f, Vec2(-0.3f * w, 0.5f * h));
+}
