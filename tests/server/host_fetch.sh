@@ -14,19 +14,8 @@ cleanup() {
     rm -rf "$dir"
 }
 trap cleanup EXIT
-python3 -u "$src/tools/config_server.py" --port 0 --root "$src/tests/server/docs" \
-    --log "$dir/requests.log" > "$dir/server.txt" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-    grep -q "listening on" "$dir/server.txt" && break
-    sleep 0.05
-done
-address="$(sed -n 's/^listening on //p' "$dir/server.txt")"
-if [ -z "$address" ]; then
-    echo "the configuration server did not start:"
-    cat "$dir/server.txt"
-    exit 1
-fi
+. "$src/tests/support/config_server.sh"
+start_config_server "$src" "$src/tests/server/docs" "$dir"
 printf 'reachability = 2\n' > "$dir/online.properties"
 fail=0
 expect() {
