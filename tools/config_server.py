@@ -24,6 +24,7 @@ anonymous form) to the base it is given:
   /icon-fault/notimage/X   200 image/png whose body is an HTML page
   /icon-fault/404/X        404 with an HTML page
   /icon-fault/big/X        5 MiB of noise
+  /icon-fault/huge/X       a small, valid PNG of 4096 x 4096 pixels
 
 Every request head is appended to --log exactly as received (request line
 and header lines, then an empty line). Prints "listening on
@@ -36,12 +37,23 @@ import socket
 import socketserver
 import sys
 import threading
+import struct
 import time
+import zlib
 
 BIG = 5 * 1024 * 1024
 HTML_404 = b"<!DOCTYPE html><html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>\n"
 HTML_500 = (b"<!DOCTYPE html><html><head><title>500 Internal Server Error</title></head>"
             b"<body><h1>Internal Server Error</h1><p>upstream timed out</p></body></html>\n")
+
+
+def huge_png(side=4096):
+    """A valid grey PNG of side x side pixels that packs into a few KiB."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = zlib.compress(b"\x00" * ((side + 1) * side), 9)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 0, 0, 0, 0)) +
+            chunk(b"IDAT", raw) + chunk(b"IEND", b""))
 
 
 class Handler(socketserver.StreamRequestHandler):
@@ -147,6 +159,8 @@ class Handler(socketserver.StreamRequestHandler):
                 self.send("200 OK", HTML_404, "image/png")
             elif arg == "big":
                 self.send("200 OK", os.urandom(BIG), "image/png")
+            elif arg == "huge":
+                self.send("200 OK", huge_png(), "image/png")
             else:
                 self.send("404 Not Found", HTML_404, "text/html")
         else:

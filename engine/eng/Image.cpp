@@ -115,6 +115,20 @@ Image::Format Image::detectFormat(const unsigned char* d, size_t n) {
     return Format::Unknown;
 }
 
+bool Image::readSize(const unsigned char* data, size_t n, int& width, int& height) {
+    width = height = 0;
+    Format f = detectFormat(data, n);
+    if (f == Format::Unknown) return false;
+    uint32_t w = 0, h = 0;
+    bool sized = f == Format::Png    ? pngSize(data, n, w, h)
+                 : f == Format::Jpeg ? jpegSize(data, n, w, h)
+                                     : tiffSize(data, n, w, h);
+    if (!sized || w == 0 || h == 0 || w > INT_MAX || h > INT_MAX) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 Image* Image::create() {
     auto* img = new Image();
     img->autorelease();

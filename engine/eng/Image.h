@@ -12,6 +12,9 @@ class Image : public Object {
 public:
     enum class Format { Unknown, Png, Jpeg, Tiff };
     static Format detectFormat(const unsigned char* data, size_t n);
+    // The picture's size as its header states it, without decoding: false
+    // when the format is unknown or the header damaged or cut off.
+    static bool readSize(const unsigned char* data, size_t n, int& width, int& height);
     static Image* create();
     bool initWithImageData(const unsigned char* data, size_t n);
     bool initWithImageFile(const std::string& path);  // through Files

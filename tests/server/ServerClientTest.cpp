@@ -81,7 +81,8 @@ protected:
     void settle() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline &&
-               (recorder.events.size() < 2 || eng::HttpClient::instance()->pendingCount() > 0)) {
+               (recorder.events.size() < 2 || eng::HttpClient::instance()->pendingCount() > 0 ||
+                VeltoGRPServer::instance()->getService()->iconsWaiting() > 0)) {
             frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -414,7 +415,57 @@ TEST_F(ServerClient, HostileNamesAndIconsWriteOnlySafeFilesInsideTheWritableFold
     EXPECT_NE(stat((parent + "settings.db.png").c_str(), &st), 0);
     EXPECT_EQ(logCount("Image saved successfully"), 6u);
     EXPECT_EQ(logCount("Image saved unsuccessfully"), 1u);  // the page posing as an icon
-    EXPECT_EQ(logCount("response failed"), 2u);             // file: refused, body over the cap
+    EXPECT_EQ(logCount("response failed"), 1u);  // the body over the cap
+    EXPECT_EQ(logCount("is not an http or https address"), 1u);  // file: refused before any request
+}
+
+// What a hostile server may name as an icon is refused before anything is
+// decoded or even asked: a picture declaring more than an icon's size (read
+// from its header), and addresses that are not http or https.
+TEST_F(ServerClient, IconsBeyondAnIconsSizeOrOffTheWebAreRefusedUnread) {
+    fetch(server.address() + "/doc/icon-limits", "", 2);
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(logCount("Image saved successfully"), 2u);
+    EXPECT_EQ(logCount("the icon of Huge Icon is 4096 x 4096 pixels, above the 512 x 512 of an icon; nothing saved"),
+              1u);
+    EXPECT_EQ(logCount("the icon of No Scheme is not downloaded: \"icons/small_0.png\" is not an http or https"),
+              1u);
+    EXPECT_EQ(logCount("the icon of Ftp Icon is not downloaded"), 1u);
+    size_t iconRequests = 0;
+    for (auto& r : server.requests())
+        if (!r.empty() && r[0].find(" /icon") != std::string::npos) ++iconRequests;
+    EXPECT_EQ(iconRequests, 3u);  // Pet Doctor, Huge Icon, Fairy Garden
+    Lines pictures;
+    for (auto& f : filesIn(writableDir))
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0) pictures.push_back(f);
+    EXPECT_EQ(pictures, (Lines{"Fairy Garden.png", "Pet Doctor.png"}));
+}
+
+// A list of sixty games keeps its first fifty, said once; the next read of
+// the same list (from the cache here) asks for no icon already saved.
+TEST_F(ServerClient, ALongListKeepsFiftyGamesAndSavedIconsAreNotFetchedAgain) {
+    fetch(server.address() + "/doc/many-games", "", 2);
+    eng::Array* games = VeltoGRPServer::instance()->getCrossPromoData();
+    ASSERT_EQ(games->count(), 50u);
+    EXPECT_STREQ(games->at<CrossPromo>(49)->getName(), "Game 50");
+    EXPECT_EQ(logCount("the cross-promo list holds 60 games; only the first 50 are used"), 1u);
+    EXPECT_EQ(logCount("Image saved successfully"), 50u);
+    auto iconRequests = [&] {
+        size_t n = 0;
+        for (auto& r : server.requests())
+            if (!r.empty() && r[0].find(" /icon/") != std::string::npos) ++n;
+        return n;
+    };
+    EXPECT_EQ(iconRequests(), 50u);
+
+    Recorder later;
+    eng::Ref<VeltoHTTPServiceX> next(VeltoHTTPServiceX::create());
+    next->setDelagate(&later);
+    next->getGameImplementationFromFile(VeltoHTTPServiceX::kAllSections);
+    EXPECT_EQ(eng::HttpClient::instance()->pendingCount(), 0u);
+    EXPECT_EQ(logCount("already saved from the same address; not downloaded again"), 50u);
+    frames(5);
+    EXPECT_EQ(iconRequests(), 50u);
 }
 
 // The game manager as the delegate: the server's placements reach the ad
@@ -426,7 +477,8 @@ TEST_F(ServerClient, GameManagerHandsTheAnswerOnAndFetchesOnce) {
     GameManager* gm = GameManager::sharedGameManager();
     gm->initiateVeltoGRPSDK();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((!logged("GRPSDK::Delegate Received") || eng::HttpClient::instance()->pendingCount() > 0) &&
+    while ((!logged("GRPSDK::Delegate Received") || eng::HttpClient::instance()->pendingCount() > 0 ||
+            VeltoGRPServer::instance()->getService()->iconsWaiting() > 0) &&
            std::chrono::steady_clock::now() < deadline) {
         frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -90,3 +90,14 @@ for d in sample["crossPromo"]["crossPromoDetails"]:
 os.makedirs(os.path.join(root, "tools", "config_docs"), exist_ok=True)
 with open(os.path.join(root, "tools", "config_docs", "game.json"), "w") as f:
     f.write(json.dumps(sample, indent=2) + "\n")
+
+# Icons a hostile server may name: a picture too large to decode, addresses
+# without a web scheme; and a list longer than the client keeps.
+dump("icon-limits", {"adPlacementPriorities": good_ads, "crossPromo": {"crossPromoDetails": [
+    g("Pet Doctor", 1, "PD", "petdoctor"),
+    g("Huge Icon", 2, "", "j", "{server}/icon-fault/huge/x.png"),
+    g("No Scheme", 3, "", "k", "icons/small_0.png"),
+    g("Ftp Icon", 4, "", "l", "ftp://127.0.0.1/x.png"),
+    g("Fairy Garden", 5, "FG", "fairygarden")]}})
+dump("many-games", {"adPlacementPriorities": good_ads, "crossPromo": {"crossPromoDetails": [
+    g("Game %02d" % k, k, "PD", "game%02d" % k) for k in range(1, 61)]}})

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameConfig.h"
+#include "eng/Settings.h"
 #include "ads/NetworkAdObj.h"
 #include "bridges/VeltoReachabilityX.h"
 #include "promo/CrossPromo.h"
@@ -34,6 +35,39 @@ bool isWebBase(const std::string& base) {
         return true;
     };
     return startsWith("http://") || startsWith("https://");
+}
+
+// Server text for a log line: at most 120 bytes, anything but printable
+// ASCII written as \xNN, so a hostile address cannot forge or flood lines.
+std::string forLog(const std::string& text) {
+    constexpr size_t kMax = 120;
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < kMax; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
+// The settings key that remembers which address an icon file came from.
+std::string iconSourceKey(const std::string& game) { return "IconSource " + FileOperation::iconFileName(game); }
+
+// A complete picture within the icon limit is already saved for this game,
+// from this very address: downloading it again would only cost a request.
+bool iconAlreadySaved(const std::string& game, const std::string& url) {
+    if (SettingsStore::instance()->getString(iconSourceKey(game)) != url) return false;
+    bool ok = false;
+    std::vector<unsigned char> bytes = Files::instance()->getFileData(FileOperation::iconPath(game), &ok);
+    int w = 0, h = 0;
+    return ok && Image::readSize(bytes.data(), bytes.size(), w, h) && w <= VeltoHTTPServiceX::kMaxIconDimension &&
+           h <= VeltoHTTPServiceX::kMaxIconDimension;
 }
 
 // A priority as the signed 32-bit value the records hold; a value outside
@@ -334,7 +368,12 @@ bool VeltoHTTPServiceX::parseCrossPromo(json_t* crossPromo, bool fromFile) {
     } else if (json_array_size(details) == 0) {
         ok = false;
     }
-    for (size_t k = 0; ok && k < json_array_size(details); ++k) {
+    size_t total = ok ? json_array_size(details) : 0;
+    if (total > kMaxGames) {
+        log("SDK::the cross-promo list holds %zu games; only the first %zu are used", total, kMaxGames);
+        total = kMaxGames;
+    }
+    for (size_t k = 0; ok && k < total; ++k) {
         json_t* entry = json_array_get(details, k);
         json_t* game = json_is_object(entry) ? json_object_get(entry, "gameImpl") : nullptr;
         if (!json_is_object(game)) {
@@ -395,8 +434,19 @@ Array* VeltoHTTPServiceX::sortPriorities(Array* games) {
 
 void VeltoHTTPServiceX::downLoadImageWithParams(const char* imageUrl, const char* gameName) {
     if (!imageUrl || !gameName) return;
+    // Only web addresses: anything else would have libcurl guess a scheme
+    // and look up whatever host the server's text names.
+    if (!isWebBase(imageUrl)) {
+        log("SDK::the icon of %s is not downloaded: \"%s\" is not an http or https address",
+            forLog(gameName).c_str(), forLog(imageUrl).c_str());
+        return;
+    }
     if (offline_) {
         log("SDK::no network: the icon of %s is not downloaded", gameName);
+        return;
+    }
+    if (iconAlreadySaved(gameName, imageUrl)) {
+        log("SDK::icon of %s is already saved from the same address; not downloaded again", gameName);
         return;
     }
     HttpRequest* request = HttpRequest::create();
@@ -421,20 +471,51 @@ void VeltoHTTPServiceX::onImageDownLoaded(HttpClient* client, HttpResponse* resp
         return;
     }
     const std::vector<char>* data = response->getResponseData();
-    Ref<Image> image(Image::create());
-    // Only a body that decodes as a picture reaches the file: a failed or
-    // hostile download leaves whatever was there before.
-    if (!data || data->empty() ||
-        !image->initWithImageData(reinterpret_cast<const unsigned char*>(data->data()), data->size())) {
+    const auto* bytes = data ? reinterpret_cast<const unsigned char*>(data->data()) : nullptr;
+    int w = 0, h = 0;
+    // The header is read before anything is decoded: a small file can
+    // declare a picture of hundreds of megabytes.
+    if (!data || data->empty() || !Image::readSize(bytes, data->size(), w, h)) {
         log("SDK::the icon of %s is not a picture; nothing saved", response->getTag().c_str());
         log("Image saved unsuccessfully");
         return;
     }
-    std::string path = FileOperation::iconPath(response->getTag());
+    if (w > kMaxIconDimension || h > kMaxIconDimension) {
+        log("SDK::the icon of %s is %d x %d pixels, above the %d x %d of an icon; nothing saved",
+            response->getTag().c_str(), w, h, kMaxIconDimension, kMaxIconDimension);
+        log("Image saved unsuccessfully");
+        return;
+    }
+    const HttpRequest* request = response->getHttpRequest();
+    iconQueue_.push_back(WaitingIcon{response->getTag(), request ? request->getUrl() : std::string(), *data});
+    if (iconHook_ == 0) {
+        iconHook_ = Director::instance()->addFrameHook([this](float) { saveNextIcon(); });
+    }
+}
+
+bool VeltoHTTPServiceX::saveNextIcon() {
+    if (iconQueue_.empty()) return false;
+    WaitingIcon icon = std::move(iconQueue_.front());
+    iconQueue_.pop_front();
+    Ref<Image> image(Image::create());
+    // Only a body that decodes as a picture reaches the file: a failed or
+    // hostile download leaves whatever was there before.
+    if (!image->initWithImageData(reinterpret_cast<const unsigned char*>(icon.bytes.data()), icon.bytes.size())) {
+        log("SDK::the icon of %s is not a picture; nothing saved", icon.game.c_str());
+        log("Image saved unsuccessfully");
+        return true;
+    }
+    std::string path = FileOperation::iconPath(icon.game);
     if (image->saveToFile(path, true)) {
         log("Image saved successfully");
-        log("SDK::icon of %s saved as %s", response->getTag().c_str(), path.c_str());
+        log("SDK::icon of %s saved as %s", icon.game.c_str(), path.c_str());
+        if (!icon.url.empty()) SettingsStore::instance()->setString(iconSourceKey(icon.game), icon.url);
     } else {
         log("Image saved unsuccessfully");
     }
+    return true;
+}
+
+VeltoHTTPServiceX::~VeltoHTTPServiceX() {
+    if (iconHook_ != 0) Director::instance()->removeFrameHook(iconHook_);
 }

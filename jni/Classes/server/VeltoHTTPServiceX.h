@@ -4,7 +4,9 @@
 // list, keeps the cache, downloads the promoted games' icons and tells the
 // delegate: one ad-placement result, then one cross-promo result, per fetch.
 #pragma once
+#include <deque>
 #include <string>
+#include <vector>
 #include "eng/Engine.h"
 #include "eng/Http.h"
 #include "server/VeltoServiceDelegate.h"
@@ -64,9 +66,25 @@ public:
 
     // The connection timeout the request sets on the HTTP client.
     static constexpr int kConnectTimeoutSeconds = 60;
+    // A list longer than this keeps its first games; the rest are ignored.
+    static constexpr size_t kMaxGames = 50;
+    // Icons larger than this (in either direction) are refused unread: the
+    // strip shows them at about 100 points.
+    static constexpr int kMaxIconDimension = 512;
+    // Downloaded icons wait here and are decoded and saved one a frame, so a
+    // long list arriving at once cannot stall a frame.
+    size_t iconsWaiting() const { return iconQueue_.size(); }
+    // Decodes and saves the oldest waiting icon; false when none waits.
+    bool saveNextIcon();
+
+    ~VeltoHTTPServiceX() override;
 
 private:
     void readCrossPromoMode(json_t* root);
+    struct WaitingIcon {
+        std::string game, url;
+        std::vector<char> bytes;
+    };
 
     bool devMode_ = false;
     std::string developmentBase_, productionBase_;
@@ -76,4 +94,6 @@ private:
     bool superCrossPromoMode_ = false;
     // The device said it has no network: icon downloads would only fail.
     bool offline_ = false;
+    std::deque<WaitingIcon> iconQueue_;
+    int iconHook_ = 0;
 };
