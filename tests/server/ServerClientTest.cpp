@@ -414,8 +414,8 @@ TEST_F(ServerClient, HostileNamesAndIconsWriteOnlySafeFilesInsideTheWritableFold
     EXPECT_NE(stat((parent + "settings.db").c_str(), &st), 0);
     EXPECT_NE(stat((parent + "settings.db.png").c_str(), &st), 0);
     EXPECT_EQ(logCount("Image saved successfully"), 6u);
-    EXPECT_EQ(logCount("Image saved unsuccessfully"), 1u);  // the page posing as an icon
-    EXPECT_EQ(logCount("response failed"), 1u);  // the body over the cap
+    EXPECT_EQ(logCount("Image saved unsuccessfully"), 1u);       // the page posing as an icon
+    EXPECT_EQ(logCount("response failed"), 1u);                  // the body over the cap
     EXPECT_EQ(logCount("is not an http or https address"), 1u);  // file: refused before any request
 }
 
@@ -428,8 +428,7 @@ TEST_F(ServerClient, IconsBeyondAnIconsSizeOrOffTheWebAreRefusedUnread) {
     EXPECT_EQ(logCount("Image saved successfully"), 2u);
     EXPECT_EQ(logCount("the icon of Huge Icon is 4096 x 4096 pixels, above the 512 x 512 of an icon; nothing saved"),
               1u);
-    EXPECT_EQ(logCount("the icon of No Scheme is not downloaded: \"icons/small_0.png\" is not an http or https"),
-              1u);
+    EXPECT_EQ(logCount("the icon of No Scheme is not downloaded: \"icons/small_0.png\" is not an http or https"), 1u);
     EXPECT_EQ(logCount("the icon of Ftp Icon is not downloaded"), 1u);
     size_t iconRequests = 0;
     for (auto& r : server.requests())

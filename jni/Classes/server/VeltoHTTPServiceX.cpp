@@ -437,8 +437,8 @@ void VeltoHTTPServiceX::downLoadImageWithParams(const char* imageUrl, const char
     // Only web addresses: anything else would have libcurl guess a scheme
     // and look up whatever host the server's text names.
     if (!isWebBase(imageUrl)) {
-        log("SDK::the icon of %s is not downloaded: \"%s\" is not an http or https address",
-            forLog(gameName).c_str(), forLog(imageUrl).c_str());
+        log("SDK::the icon of %s is not downloaded: \"%s\" is not an http or https address", forLog(gameName).c_str(),
+            forLog(imageUrl).c_str());
         return;
     }
     if (offline_) {
