@@ -75,17 +75,60 @@ void ScrollView::addChild(Node* child, int zOrder, int tag) {
     if (container_) container_->addChild(child, zOrder, tag);
 }
 
-Vec2 ScrollView::minContainerOffset() const {
+namespace {
+// Grows `box` by what `n`'s visible subtree draws, in the space `toSpace`
+// maps n's parent into. A layer (a menu) is as big as the window whatever it
+// holds, so only its children count; a colour layer draws its area.
+void addDrawnExtent(const Node* n, const AffineTransform& toSpace, Rect& box, bool& any) {
+    if (!n->isVisible()) return;
+    const AffineTransform t = toSpace.concat(n->nodeToParentTransform());
+    const bool sized = n->getContentSize().width > 0 && n->getContentSize().height > 0;
+    const bool window = dynamic_cast<const Layer*>(n) && !dynamic_cast<const ColorLayer*>(n);
+    if (sized && !window) {
+        const Size& c = n->getContentSize();
+        const Rect r = t.applyToRect({0, 0, c.width, c.height});
+        if (!any) box = r;
+        else {
+            const float x0 = std::min(box.minX(), r.minX()), y0 = std::min(box.minY(), r.minY());
+            const float x1 = std::max(box.maxX(), r.maxX()), y1 = std::max(box.maxY(), r.maxY());
+            box = Rect(x0, y0, x1 - x0, y1 - y0);
+        }
+        any = true;
+    }
+    for (const Node* c : n->getChildren()) addDrawnExtent(c, t, box, any);
+}
+}  // namespace
+
+// The content is the container's declared size, grown by whatever its
+// children draw outside it: a list whose declared height undercounts its
+// rows (a last row placed below the container's origin) still scrolls all
+// the way to that row instead of springing back short of it.
+Rect ScrollView::contentExtent() const {
     if (!container_) return {};
     const Size& c = container_->getContentSize();
-    float x = viewSize_.width - c.width * container_->getScaleX();
-    float y = viewSize_.height - c.height * container_->getScaleY();
-    return {std::min(x, 0.0f), y};
+    Rect box(0, 0, c.width, c.height);
+    bool any = true;
+    for (const Node* n : container_->getChildren()) addDrawnExtent(n, AffineTransform::identity(), box, any);
+    const float sx = container_->getScaleX(), sy = container_->getScaleY();
+    return Rect(box.minX() * sx, box.minY() * sy, box.size.width * sx, box.size.height * sy);
+}
+
+Vec2 ScrollView::minContainerOffset() const {
+    if (!container_) return {};
+    const Rect e = contentExtent();
+    // The right end showing / the top showing.
+    const float x = viewSize_.width - e.maxX();
+    const float y = viewSize_.height - e.maxY();
+    return {std::min(x, -e.minX()), y};
 }
 
 Vec2 ScrollView::maxContainerOffset() const {
-    Vec2 lo = minContainerOffset();
-    return {0, std::max(lo.y, 0.0f)};
+    if (!container_) return {};
+    const Rect e = contentExtent();
+    // The left end showing / the bottom showing; content shorter than the
+    // view stays top-aligned.
+    const float y = viewSize_.height - e.maxY();
+    return {-e.minX(), std::max(y, -e.minY())};
 }
 
 Vec2 ScrollView::clampOffset(Vec2 o) const {

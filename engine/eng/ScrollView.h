@@ -1,9 +1,11 @@
 // A clipped, draggable view onto a larger container. Children added to the
 // scroll view go into its container. The content size is the container's.
 // Offsets are the container's position: in a vertical list the minimum
-// offset's y = viewHeight - contentHeight (the top row showing), maximum 0.
-// Content shorter than the view stays top-aligned (min = max = that y);
-// content narrower than the view stays left-aligned (min = max = 0).
+// offset's y = viewHeight - contentHeight (the top row showing), maximum 0
+// (the bottom showing). The content is the container's size grown by what
+// its children draw beyond it, so nothing placed outside the declared size
+// is out of reach. Content shorter than the view stays top-aligned (min =
+// max = that y); content narrower than the view stays left-aligned.
 // Touches: a targeted receiver at kScrollViewPriority that does not swallow,
 // so menus inside still get taps; once a touch moves more than a few points
 // inside the view the scroll view starts dragging and cancels the touch for
@@ -54,6 +56,7 @@ public:
 
 private:
     Vec2 clampOffset(Vec2 o) const;
+    Rect contentExtent() const;  // in the scroll view's space, container at (0, 0)
     void moveContainer(Vec2 p);
     void startBounceBack();
     void stopMotion();

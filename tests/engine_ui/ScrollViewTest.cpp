@@ -58,6 +58,21 @@ TEST_F(ScrollViewTest, OffsetLimitsAndClamping) {
     EXPECT_EQ(sv->getContentOffset(), Vec2(0, 300));
 }
 
+TEST_F(ScrollViewTest, ChildrenDrawnBeyondTheDeclaredSizeStayInReach) {
+    // A row whose button lies partly below the container's origin and one
+    // above its declared top: the limits take in both, whatever the menu's
+    // own (window-sized) box.
+    addRow(-40);   // the button spans -65 .. -15
+    addRow(1010);  // 985 .. 1035
+    EXPECT_EQ(sv->minContainerOffset(), Vec2(0, 400 - 1035));
+    EXPECT_EQ(sv->maxContainerOffset(), Vec2(0, 65));
+    sv->setContentOffset({0, 500});
+    EXPECT_EQ(sv->getContentOffset(), Vec2(0, 65));
+    // A hidden one does not count.
+    sv->getContainer()->getChildren().back()->setVisible(false);
+    EXPECT_EQ(sv->minContainerOffset(), Vec2(0, -600));
+}
+
 TEST_F(ScrollViewTest, AnimatedOffsetArrivesExactly) {
     sv->setContentOffset({0, -300}, true);
     EXPECT_EQ(sv->getContentOffset(), Vec2(0, 0));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "LookTestSupport.h"
 #include "salon/DecorationScene.h"
+#include "salon/SalonPrincess.h"
 #include "salon/EndGameScene.h"
 #include "salon/HairStyleScene.h"
 
@@ -63,12 +64,12 @@ TEST_F(Decoration, EveryEntryStartsWithCrownOneAndNecklaceFiveEvenLocked) {
     expectJewellery(1, 5);
 }
 
-TEST_F(Decoration, TheHairIsStylingsColouredCompositionOrThePlainStyle) {
+TEST_F(Decoration, TheHairIsStylingsColouredCompositionOrThePlainStyleInHerOwnColour) {
     struct Case {
         int style, color;
         const char* picture;
     };
-    for (Case c : {Case{3, 0, "GridItems/Hair/3/image.png"}, Case{3, 6, "GridItems/Hair/3/white.png"},
+    for (Case c : {Case{3, 0, "GridItems/Hair/3/white.png"}, Case{3, 6, "GridItems/Hair/3/white.png"},
                    Case{9, 1, "GridItems/Hair/9/white.png"}}) {
         SCOPED_TRACE(c.picture);
         ASSERT_NE(enter(c.style, c.color), nullptr);
@@ -76,15 +77,10 @@ TEST_F(Decoration, TheHairIsStylingsColouredCompositionOrThePlainStyle) {
         EXPECT_TRUE(shows(scene->hair, c.picture));
         EXPECT_EQ(scene->hair->getPosition(), Vec2(0.495f * p.width, 0.65f * p.height));
         EXPECT_EQ(scene->hair->getZOrder(), 5);
-        if (c.color) {
-            EXPECT_EQ(scene->hair->getColor(), color(c.color)->color);
-            ASSERT_EQ(scene->hair->getChildren().size(), 1u);
-            EXPECT_TRUE(
-                shows(scene->hair->getChildren().front(), "GridItems/Hair/" + std::to_string(c.style) + "/alpha.png"));
-        } else {
-            EXPECT_EQ(scene->hair->getColor(), Color3B::white());
-            EXPECT_TRUE(scene->hair->getChildren().empty());
-        }
+        EXPECT_EQ(scene->hair->getColor(), c.color ? color(c.color)->color : SalonPrincess::washingHairColor());
+        ASSERT_EQ(scene->hair->getChildren().size(), 1u);
+        EXPECT_TRUE(
+            shows(scene->hair->getChildren().front(), "GridItems/Hair/" + std::to_string(c.style) + "/alpha.png"));
     }
 }
 
@@ -190,5 +186,44 @@ TEST_F(Decoration, NextLeadsToTheEndSceneAndBackToStyling) {
         seconds(2.0f);  // the end scene's timers do not outlive it here
     }
 }
+
+// The crown list is four rows, the last holding crown 10 alone: after a
+// flick up and the finger's release it stays in view and takes the tap, on a
+// short window as on a tall one.
+class DecorationAtHeight : public Decoration, public ::testing::WithParamInterface<Size> {
+protected:
+    DecorationAtHeight() {
+        width = int(GetParam().width);
+        height = int(GetParam().height);
+    }
+};
+
+TEST_P(DecorationAtHeight, TheTenthCrownStaysReachableAfterTheFingerLetsGo) {
+    Director::instance()->setContentScaleFactor(1024.0f / height);
+    ASSERT_NE(enter(1, 0), nullptr);
+    GridLayer* grid = openPicker(scene->crownButton, scene->picker);
+    ASSERT_NE(grid, nullptr);
+    const Rect view = grid->scrollView->viewRectInWorld();
+    const Vec2 from(view.midX(), view.minY() + 0.2f * view.size.height);
+    Platform::touchDown(from);
+    for (int i = 1; i <= 30; ++i) {
+        frames(1);
+        Platform::touchMove(Vec2(from.x, from.y + i * 0.03f * view.size.height));
+    }
+    frames(20);  // a finger resting before it lifts: no flick
+    Platform::touchUp(Vec2(from.x, from.y + 0.9f * view.size.height));
+    seconds(1.0f);  // any spring back has ended
+    Node* tenth = grid->cells->at<Node>(9);
+    const Vec2 c = centreOf(tenth);
+    EXPECT_TRUE(view.containsPoint(c)) << c.x << "," << c.y << " outside the list's view at " << height;
+    tapAt(c);
+    seconds(0.6f);
+    expectJewellery(10, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DecorationAtHeight, ::testing::Values(Size(576, 768), Size(768, 1024)),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(int(i.param.width)) + "x" + std::to_string(int(i.param.height));
+                         });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "menus/MainMenuScene.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/EndGameScene.h"
+#include "salon/SalonPrincess.h"
 
 using namespace eng;
 using namespace look_test;
@@ -40,10 +41,12 @@ protected:
     EndGameScene* scene = nullptr;
 };
 
-TEST_F(EndGame, ThePlainStyleAloneWithoutJewellery) {
+TEST_F(EndGame, TheStyleInHerOwnColourWithoutJewellery) {
     ASSERT_NE(enter(4, 0, 0, 0), nullptr);
-    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/4/image.png"));
-    EXPECT_TRUE(scene->hair->getChildren().empty());
+    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/4/white.png"));
+    EXPECT_EQ(scene->hair->getColor(), SalonPrincess::washingHairColor());
+    ASSERT_EQ(scene->hair->getChildren().size(), 1u);
+    EXPECT_TRUE(shows(scene->hair->getChildren().front(), "GridItems/Hair/4/alpha.png"));
     EXPECT_EQ(scene->crown, nullptr);
     EXPECT_EQ(scene->necklace, nullptr);
     EXPECT_TRUE(childrenShowing(scene->princess, "GridItems/Crown/").empty());

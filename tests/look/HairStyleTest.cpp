@@ -8,6 +8,7 @@
 #include "salon/DecorationScene.h"
 #include "salon/HairCuttingScene.h"
 #include "salon/HairStyleScene.h"
+#include "salon/SalonPrincess.h"
 
 using namespace eng;
 using namespace look_test;
@@ -61,8 +62,11 @@ TEST_F(HairStyle, EnteringEmptiesTheLookAndSetsTheFirstStyle) {
     EXPECT_EQ(look->hairColor, nullptr);
     EXPECT_EQ(look->crown, nullptr);
     EXPECT_EQ(look->necklace, nullptr);
-    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/1/image.png"));
-    EXPECT_TRUE(scene->hair->getChildren().empty());
+    // In her own colour until a colour is picked.
+    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/1/white.png"));
+    EXPECT_EQ(scene->hair->getColor(), SalonPrincess::washingHairColor());
+    ASSERT_EQ(scene->hair->getChildren().size(), 1u);
+    EXPECT_TRUE(shows(scene->hair->getChildren().front(), "GridItems/Hair/1/alpha.png"));
     expectHairPlaced();
     EXPECT_EQ(callCount("AdsHandler.GASendScreenMeasure(\"Hairstyling Screen\")"), 1u);
     EXPECT_TRUE(scene->nextButton->isVisible());
@@ -107,11 +111,12 @@ TEST_F(HairStyle, AButtonOpensItsPickerOverTheSceneWithItsControlsOff) {
     }
 }
 
-TEST_F(HairStyle, AStyleShowsItsOwnPictureAndDropsTheColourAColourKeepsTheStyle) {
+TEST_F(HairStyle, AStyleShowsInHerColourAndDropsTheColourAColourKeepsTheStyle) {
     mark();
     chooseStyle(2);
     EXPECT_EQ(gm->player->hairStyle, style(2));
-    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/2/image.png"));
+    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/2/white.png"));
+    EXPECT_EQ(scene->hair->getColor(), SalonPrincess::washingHairColor());
     expectHairPlaced();
 
     chooseColor(3);
@@ -136,9 +141,9 @@ TEST_F(HairStyle, AStyleShowsItsOwnPictureAndDropsTheColourAColourKeepsTheStyle)
 
     chooseStyle(7);
     EXPECT_EQ(gm->player->hairColor, nullptr);
-    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/7/image.png"));
-    EXPECT_EQ(scene->hair->getColor(), Color3B::white());
-    EXPECT_TRUE(scene->hair->getChildren().empty());
+    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/7/white.png"));
+    EXPECT_EQ(scene->hair->getColor(), SalonPrincess::washingHairColor());
+    ASSERT_EQ(scene->hair->getChildren().size(), 1u);
     expectHairPlaced();
 
     const std::vector<std::string> applied = {
@@ -189,7 +194,7 @@ TEST_F(HairStyle, ALockedBonusItemGivesTheHintAndLeavesTheLookUnlockedItAppliesW
     EXPECT_FALSE(scene->playBonusMessageShown);
     EXPECT_EQ(gm->player->hairStyle, style(4));
     EXPECT_EQ(gm->player->hairColor, nullptr);
-    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/4/image.png"));
+    EXPECT_TRUE(shows(scene->hair, "GridItems/Hair/4/white.png"));
     const std::vector<std::string> expected = {
         event("Gameplay", "HairStyle N Button", "Popup Exit Button N Clicks"),
         event("Daily Bonus", "Used", "GridItems/Hair/4/image.png"),

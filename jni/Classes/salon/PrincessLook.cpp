@@ -4,6 +4,7 @@
 #include "catalogue/HairColor.h"
 #include "catalogue/Necklace.h"
 #include "core/GameManager.h"
+#include "salon/SalonPrincess.h"
 
 using namespace eng;
 
@@ -47,10 +48,12 @@ PrincessLook::Figure PrincessLook::addPrincess(Sprite* background) {
 
 Sprite* PrincessLook::addHair(Sprite* princess, Hair* style, HairColor* color) {
     if (!princess || !style) return nullptr;
-    if (!color) return addAt(princess, text(style->getInGameImageName()), kHairX, kHairY, kHairZ);
-
+    // Until the child picks a colour the hairdo is in her own colour, the one
+    // she has worn since washing: a style's own picture has one fixed colour
+    // whatever the princess, and a dark-haired princess turning blonde by
+    // herself is not what the child did.
     Sprite* hair = addAt(princess, text(style->getWhiteImageName()), kHairX, kHairY, kHairZ);
-    hair->setColor(color->color);
+    hair->setColor(color ? color->color : SalonPrincess::washingHairColor());
     // The shading stays untinted: it is a child, and a sprite's colour does
     // not pass to its children.
     Sprite* shading = Sprite::create(text(style->getAlphaImageName()));

@@ -23,10 +23,10 @@ public:
     // eyes open and smiling.
     static Figure addPrincess(eng::Sprite* background);
 
-    // The hairdo of a style, on the princess at z-order 5: the style's own
-    // picture, or with a colour its white picture tinted with the colour and
-    // the untinted shading picture as a child at its centre. Null without a
-    // style.
+    // The hairdo of a style, on the princess at z-order 5: the style's white
+    // picture tinted with the colour (without one, with her own washing hair
+    // colour) and the untinted shading picture as a child at its centre.
+    // Null without a style.
     static eng::Sprite* addHair(eng::Sprite* princess, Hair* style, HairColor* color);
     // Centred on her top edge / under her chin, z-order 10. Null without an item.
     static eng::Sprite* addCrown(eng::Sprite* princess, Crown* crown);

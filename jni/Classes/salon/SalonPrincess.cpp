@@ -24,6 +24,15 @@ std::string SalonPrincess::eyesFile(bool open) {
                   std::to_string(number()));
 }
 
+// The colour her hair has in the washing pictures.
+Color3B SalonPrincess::washingHairColor() {
+    switch (number()) {
+    case 2: return Color3B(59, 37, 25);
+    case 3: return Color3B(196, 83, 45);
+    default: return Color3B(245, 193, 78);
+    }
+}
+
 // Each princess's washing hair colour divided by the neutral shade the shared
 // hair is drawn in, so that the tinted hair matches what she wore in washing.
 Color3B SalonPrincess::hairTint() {

@@ -17,6 +17,8 @@ public:
     // The washing scene's eye pictures of this character.
     static std::string eyesFile(bool open);
     static eng::Color3B hairTint();
+    // Her hair colour in washing: the tint of a white hairdo that shows it.
+    static eng::Color3B washingHairColor();
 
     // Eyes open at (0.5 w, 0.674 h), z-order 4, and smiling lips at
     // (0.505 w, 0.423 h), added to the princess.
