@@ -11,6 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import rig  # noqa: E402
 import items  # noqa: E402
+import face  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -100,6 +101,11 @@ def at(anchor, rel, **kw):
     return Node(rel, fx * rig.SALON["w"], fy * rig.SALON["h"], **kw)
 
 
+def own_colour(n):
+    h = face.PRINCESSES[n]["hair"].lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
 def styled(style, tint=None):
     if tint is None:
         return [at("style_hair", "GridItems/Hair/%d/image.png" % style)]
@@ -130,10 +136,14 @@ def compositions():
         jobs.append(("p%d-6deco" % n, [bg, salon_princess(n, styled(n + 3, items.COLORS[n + 2]), [
             at("crown", "GridItems/Crown/%d.png" % n), at("necklace", "GridItems/Necklace/5.png")])]))
     for s in range(1, 10):
-        jobs.append(("s%d-image" % s, [bg, salon_princess(1 + s % 3, styled(s), [
+        jobs.append(("s%d-image" % s, [bg, salon_princess(1 + s % 3, styled(s, own_colour(1 + s % 3)), [
             at("crown", "GridItems/Crown/%d.png" % s), at("necklace", "GridItems/Necklace/%d.png" % s)])]))
-        for c in range(1, 10):
-            jobs.append(("t%d-%d" % (s, c), [bg, salon_princess(1, styled(s, items.COLORS[c - 1]))]))
+        # Every colour on every princess; column 0 is her own colour, the
+        # look before the child picks one.
+        for n in (1, 2, 3):
+            for c in range(0, 10):
+                tint = items.COLORS[c - 1] if c else own_colour(n)
+                jobs.append(("t%d-%d-%d" % (n, s, c), [bg, salon_princess(n, styled(s, tint))]))
     for dr in ("up", "down", "left", "right"):
         for fr_ in (1, 2, 3, 4):
             jobs.append(("d-%s%d" % (dr, fr_), [bg, salon_princess(2, [at("dryer_hair", "HairDryingScene/Dryer/%s/%d.png" % (dr, fr_))])]))
@@ -185,8 +195,9 @@ def main():
             montage(sorted(os.path.join(c, f_) for f_ in os.listdir(c) if f_.startswith("p%d-" % n)),
                     os.path.join(OUT, "stack-princess%d.png" % n), "7x")
         montage([os.path.join(c, "s%d-image.png" % s) for s in range(1, 10)], os.path.join(OUT, "stack-styles.png"), "5x")
-        montage([os.path.join(c, "t%d-%d.png" % (s, k)) for s in range(1, 10) for k in range(1, 10)],
-                os.path.join(OUT, "stack-tints.png"), "9x")
+        for n in (1, 2, 3):
+            montage([os.path.join(c, "t%d-%d-%d.png" % (n, s, k)) for s in range(1, 10) for k in range(0, 10)],
+                    os.path.join(OUT, "stack-tints-princess%d.png" % n), "10x")
         montage(sorted(os.path.join(c, f_) for f_ in os.listdir(c) if f_.startswith("d-")),
                 os.path.join(OUT, "stack-dryer.png"), "8x")
         montage(sorted(os.path.join(c, f_) for f_ in os.listdir(c) if f_.startswith("m")),

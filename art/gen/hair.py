@@ -225,8 +225,10 @@ def bun(cx, cy, r, layer="front"):
         rr = r * (0.35 + 0.2 * k)
         strands.append([(cx + rr * math.cos(math.radians(a)), cy + rr * math.sin(math.radians(a)) * 0.9)
                         for a in range(200 + k * 40, 480 + k * 40, 30)])
-    return Shape(d, layer, strands, [[(cx - r * 0.6, cy - r * 0.3), (cx - r * 0.2, cy - r * 0.7),
-                                      (cx + r * 0.3, cy - r * 0.65)]])
+    sh = Shape(d, layer, strands, [[(cx - r * 0.6, cy - r * 0.3), (cx - r * 0.2, cy - r * 0.7),
+                                    (cx + r * 0.3, cy - r * 0.65)]])
+    sh.light_back = True   # a bun is on top of her head, not in the shadow behind it
+    return sh
 
 
 def braid(start, direction, length, w, segs=7, bend=0.0):
@@ -278,10 +280,21 @@ def render(d, shapes, mode, color="#ffffff", extras=True, back_mask=True):
     m = d.mask(rect(-5000, -5000, 10000, 10000, fill="#fff") + face.silhouette().replace("#000", "#000")) \
         if back_mask else None
     out = ""
+    # The shading alone has no fills to hide what lies under a lock, so each
+    # shape's shading is masked by the shapes drawn after it: the picture
+    # then darkens each spot once, as the coloured hairdo does, instead of
+    # piling up into near-black where locks overlap.
+    order = back + front
+    covers = {}
+    if mode == "shade":
+        for k, s in enumerate(order):
+            later = "".join(path(o.d, fill="#000") for o in order[k + 1:])
+            covers[id(s)] = d.mask(rect(-5000, -5000, 10000, 10000, fill="#fff") + later) if later else None
     for group, is_back in ((back, True), (front, False)):
         body = ""
         for s in group:
-            body += _shape(d, s, mode, color, is_back)
+            piece = _shape(d, s, mode, color, is_back)
+            body += g(piece, mask=covers[id(s)]) if covers.get(id(s)) else piece
         if is_back and m:
             out += g(body, mask=m)
         else:
@@ -297,7 +310,9 @@ def _shape(d, s, mode, color, is_back):
     out = ""
     neutral = mode == "neutral"
     fill = color if mode in ("color", "neutral") else "#ffffff"
-    deep, strand = ("#202020", "#262626") if neutral else ("#2a1020", "#3a1a10")
+    # Pictures drawn over a tint only darken or lighten: a hue of their own
+    # would turn every chosen colour two-tone.
+    deep, strand = ("#202020", "#262626") if mode in ("neutral", "shade") else ("#2a1020", "#3a1a10")
     if mode in ("color", "white", "neutral"):
         out += path(s.d, fill=fill)
     if mode in ("color", "shade", "neutral"):
@@ -305,7 +320,7 @@ def _shape(d, s, mode, color, is_back):
         inner = ""
         if is_back:
             # Tinted pictures darken less: the tint darkens them again.
-            depth = 0.28 if not neutral else (0.1 if getattr(s, "light_back", False) else 0.18)
+            depth = 0.28 if mode == "color" else (0.1 if getattr(s, "light_back", False) else 0.18)
             inner += path(s.d, fill=deep, opacity=depth)
         for st in s.strands:
             inner += path(smooth_open(st), fill="none", stroke=strand, stroke_width=3.2,
