@@ -1,6 +1,7 @@
 // The settings store opening a file it finds on disk: whatever the file (and
-// its write-ahead log) holds, the store opens it or sets it aside, and a value
-// written and flushed afterwards is there again after a reopen.
+// its write-ahead log) holds, the store opens it, sets it aside, or (a file
+// that truly cannot be written) reads it for the run and leaves it as it
+// was; a value written and flushed on disk is there again after a reopen.
 //
 // Input: one flag byte; with bit 0 set, four bytes give where the rest splits
 // into the store file and its log, else all of the rest is the store file.
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include "FuzzSupport.h"
 #include "eng/Log.h"
 #include "eng/Settings.h"
@@ -33,15 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dir = salon_fuzz::writableDir();
     // A store that cannot be opened on disk runs in memory and says so; only
     // a store that did not say so must keep what was flushed.
-    static bool inMemory = false;
+    static bool inMemory = false, readForTheRun = false;
     static bool sink = [] {
         eng::addLogSink([](const std::string& l) {
             if (l.find("values will not be kept") != std::string::npos) inMemory = true;
+            if (l.find("changes are kept for this run only") != std::string::npos) readForTheRun = true;
         });
         return true;
     }();
     (void)sink;
-    inMemory = false;
+    inMemory = readForTheRun = false;
     eng::SettingsStore* s = eng::SettingsStore::instance();
     s->close();
     clearStoreFiles(dir);
@@ -71,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s->removeKey("coins");
     bool flushed = s->flush();
     if (inMemory) {
+        s->close();
+        return 0;
+    }
+    if (readForTheRun) {
+        // Only a file the process may not write is read for the run; one
+        // whose header alone says read-only must have been replaced.
+        check(!flushed, "a store read for the run claimed a flush");
+        check(access(path.c_str(), W_OK) != 0, "a writable store was kept read-only");
         s->close();
         return 0;
     }

@@ -227,6 +227,11 @@ damaged[len(damaged) - 200: len(damaged) - 100] = b"\xa5" * 100
 put("settings", "damaged-page.db", b"\x00" + bytes(damaged))
 put("settings", "not-a-database.db", b"\x00" + b"hello, this is not SQLite\n" * 40)
 put("settings", "empty.db", b"\x00")
+# A write version of 0x26 at byte 18: SQLite opens the file read-only though
+# it can be written (found by fuzzing; such a store once stayed read-only).
+newer_writer = bytearray(main)
+newer_writer[18] = 0x26
+put("settings", "newer-write-version.db", b"\x00" + bytes(newer_writer))
 wmain, wlog = store_file(wal=True)
 put("settings", "with-log.db", b"\x01" + struct.pack(">I", len(wmain)) + wmain + wlog)
 put("settings", "with-torn-log.db", b"\x01" + struct.pack(">I", len(wmain)) + wmain + wlog[: len(wlog) // 2 + 7])

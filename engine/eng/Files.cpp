@@ -3,10 +3,13 @@
 #include "eng/Files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +33,7 @@ struct FilesState {
     std::string resourceDir;
     std::string writable;  // "" until chosen or first asked for
     unsigned long writableVersion = 0;
+    unsigned long sweptVersion = ~0ul;  // the writable folder last cleared of leftovers
     bool popupNotify = true;
 };
 
@@ -187,6 +191,54 @@ bool writeAll(int fd, const unsigned char* p, size_t n) {
 
 std::atomic<unsigned> g_tempCounter{0};
 
+// The process id in a temporary file's name "NAME.tmp-PID-N", or 0.
+pid_t temporaryOwner(const std::string& name) {
+    size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return 0;
+    size_t dash = name.find('-', at + 5);
+    if (dash == std::string::npos || dash == at + 5 || dash + 1 >= name.size()) return 0;
+    for (size_t i = at + 5; i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+    long long pid = std::atoll(name.substr(at + 5, dash - at - 5).c_str());
+    return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// A write killed between its temporary file and the rename leaves the file
+// (up to a whole cache body) for good: at start, the leftovers of processes
+// that are gone are removed from the writable folder and the folders in it.
+// A process that is still running keeps its own.
+size_t sweepTemporaries(const std::string& dir, int depth) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return 0;
+    size_t removed = 0;
+    std::vector<std::string> folders;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = dir + name;
+        struct stat sb {};
+        if (lstat(path.c_str(), &sb) != 0) continue;
+        if (S_ISDIR(sb.st_mode)) {
+            if (depth > 0) folders.push_back(path + "/");
+            continue;
+        }
+        pid_t owner = S_ISREG(sb.st_mode) ? temporaryOwner(name) : 0;
+        if (owner == 0 || owner == getpid()) continue;
+        if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (unlink(path.c_str()) == 0) ++removed;
+    }
+    closedir(d);
+    for (const std::string& f : folders) removed += sweepTemporaries(f, depth - 1);
+    return removed;
+}
+
+void sweepOnce(FilesState& s) {
+    if (s.sweptVersion == s.writableVersion) return;
+    s.sweptVersion = s.writableVersion;
+    size_t n = sweepTemporaries(s.writable, 1);
+    if (n > 0) log("Files: removed %zu temporary files left by interrupted writes in %s", n, s.writable.c_str());
+}
+
 }  // namespace
 
 Files* Files::instance() {
@@ -221,6 +273,7 @@ std::string Files::getWritablePath() const {
     FilesState& s = st();
     if (s.writable.empty()) s.writable = defaultWritableDir();
     if (!makeDirs(s.writable)) log("Files: cannot create the writable directory %s", s.writable.c_str());
+    else sweepOnce(s);
     return s.writable;
 }
 
@@ -231,6 +284,7 @@ void Files::setWritablePath(const std::string& dir) {
     s.writable = d;
     ++s.writableVersion;
     if (!makeDirs(d)) log("Files: cannot create the writable directory %s", d.c_str());
+    else sweepOnce(s);
 }
 
 unsigned long Files::writablePathVersion() const { return st().writableVersion; }
@@ -266,6 +320,14 @@ bool Files::writeFile(const std::string& absolutePath, const void* data, size_t 
     if (slash != std::string::npos) dir = slash == 0 ? "/" : absolutePath.substr(0, slash);
     std::string tmp = absolutePath + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(g_tempCounter++);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The writable folder deleted while the game runs is made again, once
+    // noticed: its files are the player's and the game's caches.
+    const std::string& writable = st().writable;
+    if (fd < 0 && errno == ENOENT && !writable.empty() && absolutePath.rfind(writable, 0) == 0 &&
+        !pathExists(writable)) {
+        log("Files: the writable folder %s was removed while the game ran; made again", writable.c_str());
+        if (makeDirs(dir)) fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
     if (fd < 0) {
         log("Files: cannot write %s: %s", absolutePath.c_str(), strerror(errno));
         return false;

@@ -95,9 +95,12 @@ Result perform(CURL* curl, const Job& job) {
             return r;
         }
         std::string line = h;
-        // libcurl drops a header given as "Name:"; "Name;" makes it send
-        // exactly "Name:".
-        if (!line.empty() && line.back() == ':') line.back() = ';';
+        // libcurl drops a header whose value is empty or only blanks (a
+        // signed-in request with a blank token would lose its line); "Name;"
+        // makes it send exactly "Name:".
+        size_t colon = line.find(':');
+        if (colon != std::string::npos && line.find_first_not_of(" \t", colon + 1) == std::string::npos)
+            line = line.substr(0, colon) + ";";
         headers = curl_slist_append(headers, line.c_str());
     }
     char err[CURL_ERROR_SIZE] = {0};

@@ -15,6 +15,11 @@ namespace eng {
 
 namespace {
 constexpr unsigned kMaxParticles = 10000;
+// Points across; a few particles of thousands of points would each cover
+// the screen many times over.
+constexpr float kMaxParticleSize = 256;
+
+float boundedSize(float s) { return std::isfinite(s) ? std::clamp(s, 0.0f, kMaxParticleSize) : 0.0f; }
 constexpr float kPi = 3.14159265358979f;
 
 std::mt19937& rng() {
@@ -113,7 +118,11 @@ bool ParticleSystem::initWithFile(const std::string& plistPath) {
         return v && v->type == plist::Value::Type::String ? v->text : std::string();
     };
 
-    float maxP = std::clamp(num("maxParticles", 100), 0.0f, float(kMaxParticles));
+    const float askedMax = num("maxParticles", 100);
+    float maxP = std::clamp(askedMax, 0.0f, float(kMaxParticles));
+    if (askedMax > float(kMaxParticles))
+        log("ParticleSystem: %s asks for %g particles; capped at %u", plistPath.c_str(), double(askedMax),
+            kMaxParticles);
     max_ = unsigned(maxP);
     duration_ = num("duration", -1);
     life_ = std::max(num("life", 1), 0.0f);
@@ -135,6 +144,12 @@ bool ParticleSystem::initWithFile(const std::string& plistPath) {
     c.startSizeVar = num("startSizeVariance", 0);
     c.endSize = num("endSize", -1);
     c.endSizeVar = num("endSizeVariance", 0);
+    {
+        const float largest = std::max(c.startSize + std::fabs(c.startSizeVar), c.endSize + std::fabs(c.endSizeVar));
+        if (!(largest <= kMaxParticleSize))
+            log("ParticleSystem: %s asks for particles of %g points; sizes capped at %g", plistPath.c_str(),
+                double(largest), double(kMaxParticleSize));
+    }
     c.startSpin = num("startSpin", 0);
     c.startSpinVar = num("startSpinVariance", 0);
     c.endSpin = num("endSpin", 0);
@@ -210,8 +225,8 @@ void ParticleSystem::emitOne(const AffineTransform& nodeToWorld) {
     p.dir = {std::cos(a) * speed, std::sin(a) * speed};
     p.radialAccel = c.radial + c.radialVar * rand11();
     p.tangentialAccel = c.tangential + c.tangentialVar * rand11();
-    p.size = std::max(c.startSize + c.startSizeVar * rand11(), 0.0f);
-    float endSize = c.endSize == -1 ? p.size : std::max(c.endSize + c.endSizeVar * rand11(), 0.0f);
+    p.size = boundedSize(c.startSize + c.startSizeVar * rand11());
+    float endSize = c.endSize == -1 ? p.size : boundedSize(c.endSize + c.endSizeVar * rand11());
     p.sizeDelta = (endSize - p.size) / p.life;
     p.spin = c.startSpin + c.startSpinVar * rand11();
     float endSpin = c.endSpin + c.endSpinVar * rand11();

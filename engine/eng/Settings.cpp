@@ -275,12 +275,82 @@ int prepareStatements(Store& s) {
     return rc;
 }
 
+// The folder a file lies in, without the trailing '/'.
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// SQLite opens a file read-only for reasons of its own too (a header that
+// asks for a newer writer, byte 18 above 2): when the file and its folder
+// can be written, such a store would stay read-only on every launch and
+// lose every change for good. Its values move into a fresh store, and the
+// old file is set aside.
+bool canWriteFileAndFolder(const std::string& path) {
+    return access(path.c_str(), W_OK) == 0 && access(folderOf(path).c_str(), W_OK) == 0;
+}
+
+int copyValuesInto(sqlite3* from, sqlite3* to) {
+    int rc = execSimple(to, "BEGIN IMMEDIATE");
+    for (const char* table : {"settings", "store_meta"}) {
+        if (rc != SQLITE_OK) break;
+        std::string select = std::string("SELECT * FROM ") + table;
+        std::string insert = std::string("INSERT OR REPLACE INTO ") + table + " VALUES (?1, ?2)";
+        sqlite3_stmt* rd = nullptr;
+        sqlite3_stmt* wr = nullptr;
+        rc = sqlite3_prepare_v2(from, select.c_str(), -1, &rd, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(to, insert.c_str(), -1, &wr, nullptr);
+        while (rc == SQLITE_OK && sqlite3_step(rd) == SQLITE_ROW) {
+            sqlite3_bind_value(wr, 1, sqlite3_column_value(rd, 0));
+            sqlite3_bind_value(wr, 2, sqlite3_column_value(rd, 1));
+            rc = sqlite3_step(wr) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(to);
+            sqlite3_reset(wr);
+        }
+        sqlite3_finalize(rd);
+        sqlite3_finalize(wr);
+    }
+    execSimple(to, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+    return rc;
+}
+
+void openStore(Store& s);
+
+// Called with the values already read into memory (s.inMemory): sets the
+// file aside and writes the values into a new store at the same path.
+void replaceStuckStore(Store& s) {
+    sqlite3* values = s.db;
+    s.db = nullptr;
+    for (sqlite3_stmt** st : {&s.get, &s.set, &s.del}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    s.inMemory = false;
+    s.readOnly = false;
+    setAside(s.path, "it opens read-only though it can be written");
+    std::string why;
+    int rc = openChecked(s, s.path, why);
+    if (rc == SQLITE_OK) rc = copyValuesInto(values, s.db);
+    sqlite3_close_v2(values);
+    if (rc != SQLITE_OK)
+        log("Settings: cannot copy the values into a new store %s: %s", s.path.c_str(),
+            why.empty() ? sqlite3_errstr(rc) : why.c_str());
+}
+
 void openStore(Store& s) {
     finalizeAll(s);
     s.version = Files::instance()->writablePathVersion();
     s.path = Files::instance()->getWritablePath() + kStoreName;
     std::string why;
     int rc = openChecked(s, s.path, why);
+    if (rc == SQLITE_READONLY && canWriteFileAndFolder(s.path)) {
+        why.clear();
+        if (openReadOnlyCopy(s, s.path, why) == SQLITE_OK) {
+            replaceStuckStore(s);
+            if (s.db) return;
+        }
+        why.clear();
+        rc = openChecked(s, s.path, why);
+    }
     if (rc == SQLITE_READONLY) {
         why.clear();
         rc = openReadOnlyCopy(s, s.path, why);
@@ -344,6 +414,31 @@ bool readValue(const std::string& key, F&& fn) {
     return false;
 }
 
+// The store's file is gone (its folder was deleted while the game ran):
+// SQLite would go on writing into the unlinked file, and every value would
+// be lost when the process ends. What the open handle still holds is
+// copied into a new file in the folder made again.
+void restoreIfRemoved(Store& s) {
+    if (!s.db || s.inMemory || s.transactionDepth > 0 || s.path.empty() || exists(s.path)) return;
+    log("Settings: the store %s was removed while the game ran; its folder and file are made again", s.path.c_str());
+    Files::instance()->getWritablePath();  // makes the folder again
+    sqlite3* fresh = nullptr;
+    int rc = sqlite3_open_v2(s.path.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(fresh, "main", s.db, "main");
+        if (copy) {
+            sqlite3_backup_step(copy, -1);
+            rc = sqlite3_backup_finish(copy);
+        } else {
+            rc = sqlite3_errcode(fresh);
+        }
+    }
+    if (rc != SQLITE_OK) log("Settings: cannot write the store %s again: %s", s.path.c_str(), sqlite3_errstr(rc));
+    sqlite3_close_v2(fresh);
+    if (rc == SQLITE_OK) openStore(s);
+}
+
 // A store that has become read-only under us would fail every write in the
 // same way: one line says so.
 void reportWriteFailure(Store& s, const std::string& key, int rc) {
@@ -363,6 +458,7 @@ void writeValue(const std::string& key, B&& bindValue) {
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     for (int attempt = 0; attempt < 2; ++attempt) {
         ready();
+        if (attempt == 0) restoreIfRemoved(s);
         if (!s.set) return;
         sqlite3_bind_text(s.set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         bindValue(s.set);
@@ -467,6 +563,7 @@ bool SettingsStore::flush() {
     Store& s = store();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     ready();
+    restoreIfRemoved(s);
     if (!s.db || s.inMemory) return false;
     if (s.transactionDepth > 0) return true;  // the commit at the end makes it durable
     if (!s.dirty) return true;

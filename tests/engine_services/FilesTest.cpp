@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +21,12 @@ namespace {
 void put(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
+}
+
+size_t linesWith(const std::vector<std::string>& lines, const std::string& text) {
+    size_t n = 0;
+    for (auto& l : lines) n += l.find(text) != std::string::npos;
+    return n;
 }
 
 class FilesTest : public ::testing::Test {
@@ -135,6 +142,47 @@ TEST_F(FilesTest, WritesReplaceAtomicallyAndLeaveNoTemporaryFiles) {
     EXPECT_FALSE(f->writeFile(root, "x", 1));
     EXPECT_TRUE(f->removeFile(p));
     EXPECT_FALSE(f->removeFile(p));
+}
+
+// Temporary files of writes killed before their rename are removed when
+// the writable folder is taken into use, if the process that made them is
+// gone; anything else stays.
+TEST_F(FilesTest, LeftoversOfInterruptedWritesAreRemovedAtStart) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), mine = std::to_string(getpid());
+    std::string w = root + "writable/";
+    struct Entry {
+        std::string name;
+        bool stays;
+    } entries[] = {
+        {"ads.data.tmp-" + dead + "-3", false},
+        {"album/7.png.tmp-" + dead + "-0", false},
+        {"ads.data.tmp-" + mine + "-9", true},
+        {"Pet Doctor.png.tmp-1-0", true},  // pid 1 still runs
+        {"notes.tmp-draft", true},
+        {"ads.data", true},
+        {"a/b/deep.tmp-" + dead + "-1", true},  // two folders down: not the game's
+    };
+    for (auto& e : entries) put(w + e.name, "x");
+    logs.clear();
+    Files::instance()->setWritablePath(w);
+    for (auto& e : entries) EXPECT_EQ(fs::exists(w + e.name), e.stays) << e.name;
+    EXPECT_EQ(linesWith(logs, "removed 2 temporary files left by interrupted writes"), 1u);
+}
+
+TEST_F(FilesTest, AWritableFolderRemovedWhileRunningIsMadeAgainForTheNextWrite) {
+    std::string w = root + "gone/";
+    Files::instance()->setWritablePath(w);
+    fs::remove_all(w);
+    logs.clear();
+    EXPECT_TRUE(Files::instance()->writeFile(w + "ads.data", "{}", 2));
+    EXPECT_EQ(Files::instance()->getStringFromFile(w + "ads.data"), "{}");
+    EXPECT_EQ(linesWith(logs, "was removed while the game ran; made again"), 1u);
+    // Outside the writable folder nothing is made.
+    EXPECT_FALSE(Files::instance()->writeFile(root + "elsewhere/file", "x", 1));
 }
 
 struct EnvGuard {

@@ -188,9 +188,9 @@ TEST_F(HttpTest, OutcomesOfAnswersGoodBadAndHostile) {
 
 TEST_F(HttpTest, HeaderLinesArriveExactlyAsGiven) {
     Seen seen, refused;
-    HttpClient::instance()->send(
-        get(server.base() + "/headers", "h", &seen,
-            {"Authorization:tok-123", "GIK:12345678-abcd-4ef0-9abc-1234567890ab", "X-Spaced: a  b ", "X-Empty:"}));
+    HttpClient::instance()->send(get(server.base() + "/headers", "h", &seen,
+                                     {"Authorization:tok-123", "GIK:12345678-abcd-4ef0-9abc-1234567890ab",
+                                      "X-Spaced: a  b ", "X-Empty:", "X-Blank: \t "}));
     HttpClient::instance()->send(get(server.base() + "/headers", "inj", &refused, {"Authorization:tok\r\nX-Evil: 1"}));
     drain();
     ASSERT_TRUE(seen.called);
@@ -198,7 +198,7 @@ TEST_F(HttpTest, HeaderLinesArriveExactlyAsGiven) {
     auto heads = server.heads();
     ASSERT_EQ(heads.size(), 1u) << "the request with a line break in a header must not be sent";
     for (const char* line : {"\r\nAuthorization:tok-123\r\n", "\r\nGIK:12345678-abcd-4ef0-9abc-1234567890ab\r\n",
-                             "\r\nX-Spaced: a  b \r\n", "\r\nX-Empty:\r\n"})
+                             "\r\nX-Spaced: a  b \r\n", "\r\nX-Empty:\r\n", "\r\nX-Blank:\r\n"})
         EXPECT_NE(heads[0].find(line), std::string::npos) << line << " not in\n" << heads[0];
     ASSERT_TRUE(refused.called);
     EXPECT_FALSE(refused.succeed);

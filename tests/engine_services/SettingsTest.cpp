@@ -203,6 +203,57 @@ TEST_F(SettingsTest, DamagedStoreIsSetAsideKeptAndReplacedByDefaults) {
     }
 }
 
+// A header that makes SQLite open the file read-only (a write version above
+// 2) while file and folder can be written: the values move into a fresh
+// store and the file is set aside, so later launches can write again.
+TEST_F(SettingsTest, AStoreReadOnlyByItsHeaderAloneIsReplacedKeepingItsValues) {
+    auto* s = SettingsStore::instance();
+    s->setInteger("UnlockIndex", 3);
+    s->setString("name", "Anna");
+    ASSERT_TRUE(s->flush());
+    s->close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir + "settings.db").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::fstream f(dir + "settings.db", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(18);
+        f.put(static_cast<char>(0x26));
+    }
+    logs.clear();
+    EXPECT_EQ(s->getInteger("UnlockIndex"), 3);
+    EXPECT_FALSE(s->isReadOnly());
+    EXPECT_TRUE(logged("it opens read-only though it can be written")) << (logs.empty() ? "" : logs.back());
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    // Written, and still there at the next launch.
+    s->setInteger("UnlockIndex", 4);
+    EXPECT_TRUE(s->flush());
+    s->close();
+    EXPECT_EQ(s->getInteger("UnlockIndex"), 4);
+    EXPECT_EQ(s->getString("name"), "Anna");
+    EXPECT_FALSE(s->isReadOnly());
+}
+
+// The writable folder deleted while the game runs: the next write notices,
+// says so once, and makes folder and store again with every value.
+TEST_F(SettingsTest, AWritableFolderDeletedWhileRunningIsMadeAgainAtTheNextWrite) {
+    auto* s = SettingsStore::instance();
+    s->setInteger("UnlockIndex", 2);
+    ASSERT_TRUE(s->flush());
+    fs::remove_all(dir);
+    logs.clear();
+    s->setInteger("FirstSession", 1);
+    EXPECT_TRUE(s->flush());
+    size_t lines = 0;
+    for (auto& l : logs) lines += l.find("was removed while the game ran") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    ASSERT_TRUE(fs::exists(dir + "settings.db"));
+    s->close();
+    EXPECT_EQ(s->getInteger("UnlockIndex"), 2);
+    EXPECT_EQ(s->getInteger("FirstSession"), 1);
+}
+
 TEST_F(SettingsTest, SecondDamageInTheSameSecondKeepsBothCopies) {
     auto* s = SettingsStore::instance();
     for (const char* junk : {"first junk store file contents ....", "second junk store file contents ..."}) {

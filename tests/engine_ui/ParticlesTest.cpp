@@ -255,6 +255,38 @@ TEST_F(ParticlesTest, AHugeOrMissingEmissionRateNeverOverflowsTheCount) {
     }
 }
 
+// Counts and sizes from a file are both bounded, each with a line: ten
+// thousand particles of 4000 points kept a frame busy for seconds.
+TEST_F(ParticlesTest, HugeCountsAndSizesAreCappedWithALine) {
+    struct Case {
+        const char* size;
+        float drawn;
+    };
+    for (Case c : {Case{"<real>4000</real>", 256}, Case{"<real>1e39</real>", 0}, Case{"<real>-20</real>", 0}}) {
+        SCOPED_TRACE(c.size);
+        logs.clear();
+        std::string path = write("huge.plist", plistOf(std::string(R"(
+        <key>maxParticles</key><integer>20000</integer>
+        <key>emissionRate</key><real>100000</real>
+        <key>life</key><real>5</real>
+        <key>startSize</key>)") + c.size));
+        Ref<ParticleSystem> ps(ParticleSystem::create(path));
+        scene->addChild(ps);
+        frames(7);  // 1667 a frame
+        EXPECT_EQ(ps->getParticleCount(), 10000u);
+        EXPECT_EQ(logCount("asks for 20000 particles; capped at 10000"), 1u);
+        if (c.drawn > 0) {
+            EXPECT_EQ(logCount("sizes capped at 256"), 1u);
+            ui_test::RecordingRenderer r;
+            ps->draw(r, ps->nodeToWorldTransform(), 255);
+            ASSERT_EQ(r.calls.size(), 1u);
+            const Vertex* q = r.calls[0].vertices.data();
+            EXPECT_NEAR(q[2].x - q[0].x, c.drawn, 1e-2);
+        }
+        ps->removeFromParent(true);
+    }
+}
+
 TEST_F(ParticlesTest, FreeParticlesStayWhenTheEmitterMoves) {
     std::string path = write("still.plist", plistOf(R"(
         <key>maxParticles</key><integer>1</integer>
