@@ -25,6 +25,7 @@
 #include "desktop/Script.h"
 #include "eng/Engine.h"
 #include "eng/Platform.h"
+#include "eng/PlatformMain.h"
 
 namespace {
 
@@ -197,13 +198,6 @@ std::string parseOptions(int argc, char** argv, Options& o) {
     return "";
 }
 
-using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
-
-template <class Fn>
-Fn gameEntry(const char* name) {
-    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
-}
-
 // The monkey's script file: every event is written as it is made, so that
 // a crash leaves the events up to it on disk.
 int g_monkeyScript = -1;
@@ -282,125 +276,136 @@ int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
     if (o.clockOffset != 0) eng::Clock::setOffsetSeconds(o.clockOffset);
     if (o.seedFixed) eng::Random::fixSeed(o.seed);
 
-    eng::PlatformOptions po;
-    po.width = o.width;
-    po.height = o.height;
-    po.headless = o.headless;
-    po.title = config::GAME_TITLE;
-    if (!eng::Platform::start(po)) {
-        std::fprintf(stderr, "salon: the platform did not start (see the log)\n");
-        return 1;
-    }
+    eng::PlatformMainOptions pm;
+    pm.platform.width = o.width;
+    pm.platform.height = o.height;
+    pm.platform.headless = o.headless;
+    pm.platform.title = config::GAME_TITLE;
+    if (!o.demo) pm.rendererInit = eng::findRendererInitEntry();
 
-    // The Java part loads the game library (JNI_OnLoad runs) as on a phone.
+    // What the phone does not have: the JVM standing in for the app's
+    // process, the demo, the server options, --call, the frame bounds, the
+    // script and the monkey, and the screenshot at the end.
     bool jvm = false;
-    if (!o.noJvm) {
-        eng::desktop::JvmOptions jo;
-        jo.settingsFile = o.javaSettings;
-        jo.recordFile = o.javaRecord;
-        jo.openLinks = o.openLinks;
-        jvm = eng::desktop::startJvm(jo);
-        if (!jvm) eng::log("host: no JVM, going on without the Java part");
-    }
-
-    // Then the renderer-initialisation entry, as the engine's Java glue does.
-    auto init = gameEntry<RendererInit>("Java_org_salonengine_EngineRenderer_nativeInit");
-    if (init && !o.demo) {
-        if (o.loadingScene) SceneTable::setStartWithLoadingScene(true, o.playGamePromo);
-        init(jvm ? eng::Java::getEnv() : nullptr, nullptr, o.width, o.height);
-    } else {
-        if (!o.demo) eng::log("host: the game has no renderer entry; running the demo");
-        eng::Director::instance()->runWithScene(demo::createScene());
-    }
-
-    // The configuration server: where to ask, and the fetch the game's own
-    // flow leaves to its loading scene.
-    if (!o.serverBase.empty() || o.fetch) {
-        auto useBase = reinterpret_cast<void (*)(const char*)>(dlsym(RTLD_DEFAULT, "salon_server_use_base"));
-        auto fetch = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "salon_server_fetch"));
-        if (!useBase || !fetch) {
-            std::fprintf(stderr, "salon: the game library has no configuration-server client\n");
-            if (jvm) eng::desktop::stopJvm();
-            eng::Platform::shutdown();
-            return 1;
-        }
-        if (!o.serverBase.empty()) useBase(o.serverBase.c_str());
-        if (o.fetch) fetch();
-    }
-
-    if (!o.call.empty()) {
-        auto fn = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, o.call.c_str()));
-        if (!fn) {
-            std::fprintf(stderr, "salon: no function %s in the game library\n", o.call.c_str());
-            if (jvm) eng::desktop::stopJvm();
-            eng::Platform::shutdown();
-            return 1;
-        }
-        fn();
-    }
-
-    // The main loop, bounded by --frames / --seconds, the script and the monkey.
+    auto stopJvm = [&] {
+        if (jvm) eng::desktop::stopJvm();
+        jvm = false;
+    };
     int code = 0;
     long maxFrames = o.frames;
     if (o.headless && o.seconds >= 0) {
         long f = std::lround(o.seconds * 60);
         maxFrames = maxFrames < 0 ? f : std::min(maxFrames, f);
     }
-    double startTime = eng::Platform::seconds();
-    for (long n = 0;; ++n) {
+    double startTime = 0;
+    eng::PlatformMainHooks hooks;
+    hooks.started = [&] {
+        // The Java part loads the game library (JNI_OnLoad runs) as on a phone.
+        if (!o.noJvm) {
+            eng::desktop::JvmOptions jo;
+            jo.settingsFile = o.javaSettings;
+            jo.recordFile = o.javaRecord;
+            jo.openLinks = o.openLinks;
+            jvm = eng::desktop::startJvm(jo);
+            if (!jvm) eng::log("host: no JVM, going on without the Java part");
+        }
+        if (pm.rendererInit && o.loadingScene) SceneTable::setStartWithLoadingScene(true, o.playGamePromo);
+        return 0;
+    };
+    hooks.noEntry = [&] {
+        if (!o.demo) eng::log("host: the game has no renderer entry; running the demo");
+        eng::Director::instance()->runWithScene(demo::createScene());
+    };
+    hooks.launched = [&] {
+        // The configuration server: where to ask, and the fetch the game's
+        // own flow leaves to its loading scene.
+        if (!o.serverBase.empty() || o.fetch) {
+            auto useBase = reinterpret_cast<void (*)(const char*)>(dlsym(RTLD_DEFAULT, "salon_server_use_base"));
+            auto fetch = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "salon_server_fetch"));
+            if (!useBase || !fetch) {
+                std::fprintf(stderr, "salon: the game library has no configuration-server client\n");
+                stopJvm();
+                return 1;
+            }
+            if (!o.serverBase.empty()) useBase(o.serverBase.c_str());
+            if (o.fetch) fetch();
+        }
+        if (!o.call.empty()) {
+            auto fn = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, o.call.c_str()));
+            if (!fn) {
+                std::fprintf(stderr, "salon: no function %s in the game library\n", o.call.c_str());
+                stopJvm();
+                return 1;
+            }
+            fn();
+        }
+        startTime = eng::Platform::seconds();
+        return 0;
+    };
+    // The main loop, bounded by --frames / --seconds, the script and the monkey.
+    hooks.beforeFrame = [&](long n) {
         if (runner) {
             runner->beforeFrame();
             if (!ape) st.event = long(runner->started());
-            if (monkeyDone) break;
+            if (monkeyDone) return false;
             if (runner->failed()) {
                 std::fprintf(stderr, "%s\n", runner->error().c_str());
                 code = 1;
-                break;
+                return false;
             }
-            if (runner->quitRequested()) break;
+            if (runner->quitRequested()) return false;
             // Headless, the end of the script is the end of the run.
-            if (!ape && runner->done() && o.headless && maxFrames < 0) break;
+            if (!ape && runner->done() && o.headless && maxFrames < 0) return false;
         } else if (o.headless && maxFrames < 0) {
             maxFrames = 1;  // nothing asked for: draw one frame
         }
-        if (maxFrames >= 0 && n >= maxFrames) break;
-        if (!o.headless && o.seconds >= 0 && eng::Platform::seconds() - startTime >= o.seconds) break;
-        auto before = std::chrono::steady_clock::now();
-        bool more = eng::Platform::frame();
-        auto after = std::chrono::steady_clock::now();
+        if (maxFrames >= 0 && n >= maxFrames) return false;
+        if (!o.headless && o.seconds >= 0 && eng::Platform::seconds() - startTime >= o.seconds) return false;
+        return true;
+    };
+    hooks.afterFrame = [&](long n, double frameMs) {
         ++st.frames;
-        double frameMs = std::chrono::duration<double, std::milli>(after - before).count();
         if (frameMs > st.longestFrameMs) {
             st.longestFrameMs = frameMs;
             st.longestFrameEvent = st.event;
         }
         if (n == 0) {
-            double ms = std::chrono::duration<double, std::milli>(after - launched).count();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
             eng::log("host: first frame after %.1f ms", ms);
         }
-        if (!more) break;
-    }
-
-    // The game ended itself (not the script's quit, not a closed window).
-    bool gameQuit = eng::Director::instance()->isEnded() && !(runner && runner->quitRequested()) && code == 0;
-    if (gameQuit && (monkey || o.restartOnQuit)) {
-        st.commandsStarted = runner ? runner->started() : 0;
-        if (ape) {
-            std::string rest;
-            for (auto& c : runner->unstarted()) rest += desktop::formatCommand(c) + "\n";
-            if (rest.size() < sizeof st.carry) std::memcpy(st.carry, rest.c_str(), rest.size() + 1);
+    };
+    hooks.finished = [&](int) {
+        // The game ended itself (not the script's quit, not a closed window).
+        bool gameQuit = eng::Director::instance()->isEnded() && !(runner && runner->quitRequested()) && code == 0;
+        if (gameQuit && (monkey || o.restartOnQuit)) {
+            st.commandsStarted = runner ? runner->started() : 0;
+            if (ape) {
+                std::string rest;
+                for (auto& c : runner->unstarted()) rest += desktop::formatCommand(c) + "\n";
+                if (rest.size() < sizeof st.carry) std::memcpy(st.carry, rest.c_str(), rest.size() + 1);
+            }
+            code = desktop::kLaunchGameQuit;
+        } else if (!o.screenshot.empty() && !eng::Platform::screenshot(o.screenshot)) {
+            std::fprintf(stderr, "salon: cannot save the screenshot %s\n", o.screenshot.c_str());
+            code = 1;
         }
-        code = desktop::kLaunchGameQuit;
-    } else if (!o.screenshot.empty() && !eng::Platform::screenshot(o.screenshot)) {
-        std::fprintf(stderr, "salon: cannot save the screenshot %s\n", o.screenshot.c_str());
-        code = 1;
+        runner.reset();
+        eng::removeMessageBoxObserver(boxes);
+        stopJvm();
+        return code;
+    };
+    bool platformUp = false;
+    hooks.started = [&, startJava = hooks.started] {
+        platformUp = true;
+        return startJava();
+    };
+    int result = eng::runPlatformMain(pm, hooks);
+    if (!platformUp) {
+        std::fprintf(stderr, "salon: the platform did not start (see the log)\n");
+        eng::removeMessageBoxObserver(boxes);
+        return 1;
     }
-    runner.reset();
-    eng::removeMessageBoxObserver(boxes);
-    if (jvm) eng::desktop::stopJvm();
-    eng::Director::instance()->reset();
-    eng::Platform::shutdown();
-    return code;
+    return result;
 }
 
 }  // namespace

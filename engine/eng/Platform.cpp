@@ -10,7 +10,9 @@
 #include "eng/Log.h"
 #include "eng/PlatformBackend.h"
 #include "eng/Renderer.h"
+#include "eng/Settings.h"
 #include "eng/Texture.h"
+#include "eng/Thread.h"
 #include "eng/Touch.h"
 
 namespace eng {
@@ -24,6 +26,7 @@ struct State {
     std::unique_ptr<PlatformBackend> backend;
     double lastTime = 0;  // monotonic seconds at the previous frame
     double vsync = 0;     // the display's refresh interval when presenting waits for it
+    std::function<void()> rendererReinit;
 };
 
 State& st() {
@@ -44,12 +47,15 @@ bool Platform::start(const PlatformOptions& o) {
     }
     s = State();
     s.headless = o.headless;
+    // Whatever the engine does from now on happens on this thread.
+    MainThread::claim();
     s.backend = openPlatformBackend(o);
     if (!s.backend) return false;
     // Handles of an earlier platform run are gone with its renderer.
     Texture::invalidateAll();
     Director* d = Director::instance();
-    d->setFrameSize(float(o.width), float(o.height));
+    Size frame = s.backend->frameSize();
+    d->setFrameSize(frame.width, frame.height);
     d->setRenderer(s.backend->renderer());
     if (!o.headless) {
         Audio::instance()->openDevice();
@@ -139,6 +145,7 @@ void Platform::tap(Vec2 p) {
 void Platform::touchDown(Vec2 p, int id) { TouchDispatcher::instance()->touchBegan(id, p); }
 void Platform::touchMove(Vec2 p, int id) { TouchDispatcher::instance()->touchMoved(id, p); }
 void Platform::touchUp(Vec2 p, int id) { TouchDispatcher::instance()->touchEnded(id, p); }
+void Platform::touchCancel(int id) { TouchDispatcher::instance()->touchCancelled(id); }
 
 void Platform::drag(const std::vector<Vec2>& path, int id) {
     if (path.empty()) return;
@@ -157,12 +164,37 @@ void Platform::menuKey() { KeypadDispatcher::instance()->dispatchMenu(); }
 void Platform::enterBackground() {
     log("platform: the game goes to the background");
     if (Application* a = Application::instance()) a->applicationDidEnterBackground();
+    SettingsStore::instance()->flush();
 }
 
 void Platform::enterForeground() {
     log("platform: the game comes back to the foreground");
     if (Application* a = Application::instance()) a->applicationWillEnterForeground();
 }
+
+void Platform::lowMemory() {
+    log("platform: the system is short of memory; unused textures are dropped");
+    TextureCache::instance()->removeUnusedTextures();
+}
+
+void Platform::terminating() {
+    log("platform: the system ends the game");
+    SettingsStore::instance()->flush();
+}
+
+void Platform::renderDeviceReset() {
+    log("platform: the graphics context was reset; textures are reloaded");
+    State& s = st();
+    if (s.rendererReinit) {
+        s.rendererReinit();
+        return;
+    }
+    TextureCache::instance()->reloadAllTextures();
+    Texture::invalidateAll();
+    if (Renderer* r = Director::instance()->getRenderer()) r->resetGraphicsState();
+}
+
+void Platform::setRendererReinit(std::function<void()> reinit) { st().rendererReinit = std::move(reinit); }
 
 bool Platform::screenshot(const std::string& path) {
     State& s = st();

@@ -2,6 +2,7 @@
 // software surface, no display, no audio device), opened by the backend
 // (PlatformBackend.h). Tests and the desktop host drive the game through it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "eng/Types.h"
@@ -11,6 +12,9 @@ namespace eng {
 struct PlatformOptions {
     int width = 576, height = 768;  // frame size in pixels
     bool headless = true;
+    // The whole screen (a phone): the frame is the size the window opens
+    // at, whatever width and height ask for.
+    bool fullscreen = false;
     std::string title = "Game";
 };
 
@@ -39,13 +43,26 @@ public:
     static void touchDown(Vec2 p, int id = 0);
     static void touchMove(Vec2 p, int id = 0);
     static void touchUp(Vec2 p, int id = 0);
+    static void touchCancel(int id);
     // Down at the first point, one move per frame through the rest, up at the last.
     static void drag(const std::vector<Vec2>& path, int id = 0);
     static void backKey();
     static void menuKey();
-    // Application hooks (minimise / restore in a window).
+    // Application hooks (minimise / restore in a window, the phone's
+    // lifecycle events). Going to the background also flushes the
+    // settings store: a phone may end a process in the background without
+    // a word.
     static void enterBackground();
     static void enterForeground();
+    // The system is short of memory: cached textures no node uses go.
+    static void lowMemory();
+    // The process is about to be ended by the system: a last flush.
+    static void terminating();
+    // The graphics context lost its textures (a new drawing surface): the
+    // renderer re-initialisation set below runs, or else the engine reloads
+    // every cached texture itself.
+    static void renderDeviceReset();
+    static void setRendererReinit(std::function<void()> reinit);
 
     // Saves the last drawn frame as PNG.
     static bool screenshot(const std::string& path);

@@ -18,6 +18,9 @@ public:
     virtual ~PlatformBackend() = default;
     // The renderer frames are drawn with; owned by the backend.
     virtual Renderer* renderer() = 0;
+    // The frame in pixels: the size asked for, or the screen's when the
+    // window fills it.
+    virtual Size frameSize() const = 0;
     // Window mode: turns the pending window events into Platform's input
     // and application calls. false once the window has been closed.
     virtual bool pollEvents() = 0;
