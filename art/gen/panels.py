@@ -27,12 +27,24 @@ def item_base():
     return d.render(out)
 
 
+# The locked-item hint: the game puts the item itself, with its padlock, in
+# the round window at HINT_ITEM, and the day it comes ("Day 5") on the badge
+# at HINT_DAY (fractions of the picture, y up, as the game places them).
+HINT_SIZE = (600, 180)
+HINT_ITEM = (92 / 600.0, 1 - 92 / 180.0)
+HINT_DAY = (360 / 600.0, 1 - 122 / 180.0)
+
+
 def hint_board():
-    d = Doc(600, 180)
-    out = ui.board(d, 8, 8, 584, 160, LILAC, "#fbf7ff", r=40, sw=8)
-    out += ui.gift(90, 96, 42, PINK, SUN)
-    out += text(350, 78, "This one is a Daily Bonus!", 30, fill=INK)
-    out += text(350, 124, "Come back tomorrow to unlock it.", 24, fill="#8a5aa8")
+    w, h = HINT_SIZE
+    d = Doc(w, h)
+    out = ui.board(d, 8, 8, w - 16, h - 16, LILAC, "#fbf7ff", r=40, sw=8)
+    out += circle(92, 92, 66, fill=d.rad([(0, "#ffffff"), (1, "#efe6ff")]), stroke="#cdb8f7", stroke_width=4)
+    out += text(360, 66, "This one is a Daily Bonus!", 29, fill=INK)
+    out += rect(360 - 105, 122 - 26, 210, 52, 26, fill=d.lin([(0, "#fff3c4"), (1, SUN)], 0, 0, 0, 1),
+                stroke=outline_of(SUN), stroke_width=4)
+    for x in (360 - 125, 360 + 125):
+        out += sparkle(x, 122, 11, SUN)
     return d.render(out)
 
 

@@ -20,8 +20,13 @@ const char* const kDelay = "DLB_CCDefaults_Key_UnlockDelay";
 const char* const kType = "DLB_CCDefaults_Key_RewardType";
 constexpr double kDay = 86400;
 
-std::string textFor(const char* category) {
-    return std::string("Congratulations !! You have unlocked \n a ") + category +
+// The text names the kind in plain words; the analytics keep the category.
+std::string textFor(const std::string& category) {
+    const std::string kind = category == "Hair"        ? "new hairstyle"
+                             : category == "HairColor" ? "new hair colour"
+                             : category == "Crown"     ? "new crown"
+                                                       : "new necklace";
+    return "Congratulations !! You have unlocked \n a " + kind +
            ". Keep returning each day to unlock \n new cool items";
 }
 
@@ -93,8 +98,11 @@ TEST_F(DailyBonusTest, OneItemPerWholeDaySinceTheLastReward) {
     // A week away still gives only the next item.
     Clock::addOffsetSeconds(7 * kDay);
     EXPECT_EQ(str(bonus->checkDailyBonus()), textFor("Crown"));
+    EXPECT_EQ(bonus->lastGrantedItem(), GameManager::sharedGameManager()->crowns->at<BaseItem>(3));
     EXPECT_EQ(bonus->checkDailyBonus(), nullptr);
     EXPECT_EQ(locks(), earned(3));
+    Clock::addOffsetSeconds(kDay);
+    EXPECT_EQ(str(bonus->checkDailyBonus()), textFor("Necklace"));
 }
 
 TEST_F(DailyBonusTest, EarnedItemsAreUnlockedAgainAtLaunch) {

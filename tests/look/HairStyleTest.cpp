@@ -7,6 +7,7 @@
 #include "menus/DailyBonus.h"
 #include "salon/DecorationScene.h"
 #include "salon/HairCuttingScene.h"
+#include "menus/PlayBonusMessage.h"
 #include "salon/HairStyleScene.h"
 #include "salon/SalonPrincess.h"
 
@@ -161,20 +162,32 @@ TEST_F(HairStyle, AStyleShowsInHerColourAndDropsTheColourAColourKeepsTheStyle) {
 }
 
 TEST_F(HairStyle, ALockedBonusItemGivesTheHintAndLeavesTheLookUnlockedItAppliesWithTheBonusEvent) {
+    AppDelegate::registerDailyBonusItems();  // as at launch: the days the items come
     chooseColor(2);
     ASSERT_EQ(gm->player->hairColor, color(2));
     mark();
     struct Case {
         bool styleList;
         int number;
+        const char* picture;
+        const char* day;
     };
-    for (Case c : {Case{true, 4}, Case{true, 6}, Case{false, 5}}) {
+    for (Case c :
+         {Case{true, 4, "GridItems/HairGrid/4.png", "Day 1"}, Case{true, 6, "GridItems/HairGrid/6.png", "Day 9"},
+          Case{false, 5, "GridItems/HairColorGrid/5.png", "Day 6"}}) {
         SCOPED_TRACE(c.number);
         seconds(2.5f);  // the hint from the case before has slid out
         ASSERT_FALSE(scene->playBonusMessageShown);
         Sprite* before = scene->hair;
         c.styleList ? chooseStyle(c.number) : chooseColor(c.number);
         EXPECT_TRUE(scene->playBonusMessageShown);
+        // The hint shows the item, its padlock and the day it comes.
+        PlayBonusMessage* hint = scene->playBonusMessage;
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(shows(hint->itemPicture, c.picture));
+        EXPECT_TRUE(shows(hint->padlock, "Grid/lock.png"));
+        ASSERT_NE(hint->dayLabel, nullptr);
+        EXPECT_EQ(hint->dayLabel->getString(), c.day);
         EXPECT_EQ(scene->hair, before);
         EXPECT_EQ(gm->player->hairStyle, style(1));
         EXPECT_EQ(gm->player->hairColor, color(2));
@@ -184,7 +197,6 @@ TEST_F(HairStyle, ALockedBonusItemGivesTheHintAndLeavesTheLookUnlockedItAppliesW
         EXPECT_TRUE(e.find("Button Clicked") != std::string::npos || e.find("Popup Exit") != std::string::npos) << e;
 
     // A day later the first bonus item, style 4, is unlocked.
-    AppDelegate::registerDailyBonusItems();
     Clock::addOffsetSeconds(86400);
     ASSERT_NE(DailyBonus::dailyLoginBouns()->checkDailyBonus(), nullptr);
     ASSERT_FALSE(style(4)->locked);

@@ -18,8 +18,8 @@ namespace {
 const std::string kReminder = "AdsHandler.NN_setupLocalNotifications(" + quoted(config::GAME_TITLE) +
                               ", \"Collect your daily bonus NOW!\", 86460)";
 
-std::string congratulation(const char* category) {
-    return std::string("Congratulations !! You have unlocked \n a ") + category +
+std::string congratulation(const char* kind) {
+    return std::string("Congratulations !! You have unlocked \n a ") + kind +
            ". Keep returning each day to unlock \n new cool items";
 }
 
@@ -63,7 +63,12 @@ TEST_F(MainMenu, AGrantedBonusShowsThePopupAndHoldsTheButtonsUntilOkayHasShrunkI
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getZOrder(), 103);
     ASSERT_NE(p->label, nullptr);
-    EXPECT_EQ(p->label->getString(), congratulation("Hair"));  // both line breaks kept
+    EXPECT_EQ(p->label->getString(), congratulation("new hairstyle"));  // both line breaks kept
+    // What she got, as a picture: the style's own thumbnail, on the card.
+    ASSERT_NE(p->itemPicture, nullptr);
+    EXPECT_EQ(p->itemPicture->getParent(), p->board);
+    ASSERT_NE(p->itemPicture->getTexture(), nullptr);
+    EXPECT_NE(p->itemPicture->getTexture()->getPath().find("GridItems/HairGrid/4.png"), std::string::npos);
     EXPECT_FALSE(menuEnabled());
 
     seconds(0.5f);

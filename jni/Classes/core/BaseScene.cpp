@@ -74,9 +74,14 @@ void BaseScene::addPlayDailyBonusPopup() {
     addChild(playBonusMessage, 300);
 }
 
-void BaseScene::showPlayDailyBonusMessage() {
+void BaseScene::showPlayDailyBonusMessage() { showPlayDailyBonusMessage(nullptr); }
+
+void BaseScene::showPlayDailyBonusMessage(BaseItem* item) {
     if (!playBonusMessage) addPlayDailyBonusPopup();
-    if (!playBonusMessage || playBonusMessageShown) return;
+    if (!playBonusMessage) return;
+    // A second locked item tapped while the hint is up shows that item.
+    playBonusMessage->showItem(item);
+    if (playBonusMessageShown) return;
     playBonusMessageShown = true;
     const float h = playBonusMessage->board ? playBonusMessage->board->getContentSize().height : 0;
     playBonusMessage->stopAllActions();

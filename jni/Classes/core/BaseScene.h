@@ -7,6 +7,7 @@
 #include <vector>
 #include "eng/Engine.h"
 
+class BaseItem;
 class PlayBonusMessage;
 
 class BaseScene : public eng::Layer {
@@ -21,6 +22,8 @@ public:
 
     void addPlayDailyBonusPopup();
     void showPlayDailyBonusMessage();
+    // The same hint showing the locked item, its padlock and the day it comes.
+    void showPlayDailyBonusMessage(BaseItem* item);
     void hidePlayDailyBonusMessage();
 
     // Overridden by every scene with buttons; the base reports a broken

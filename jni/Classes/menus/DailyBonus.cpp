@@ -117,9 +117,12 @@ String* DailyBonus::checkDailyBonus() {
         item->locked = false;
         unlockIndex = static_cast<int>(p) + 1;
         const char* category = item->category ? item->category->getCString() : "";
+        // The pop-up is read to a child: the kind in plain words, where the
+        // analytics keep the category.
         String* text = String::createWithFormat(
             "Congratulations !! You have unlocked \n a %s. Keep returning each day to unlock \n new cool items",
-            category);
+            kindInWords(item));
+        lastGranted = item;
         GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Unlocked", category);
         // The time and the index change together: stored apart, a process
         // killed between them would keep today's time with yesterday's index,
@@ -132,4 +135,20 @@ String* DailyBonus::checkDailyBonus() {
     }
     // Everything is earned: nothing to give, nothing to write.
     return nullptr;
+}
+
+const char* DailyBonus::kindInWords(const BaseItem* item) {
+    const std::string c = item && item->category ? item->category->str() : std::string();
+    if (c == "Hair") return "new hairstyle";
+    if (c == "HairColor") return "new hair colour";
+    if (c == "Crown") return "new crown";
+    if (c == "Necklace") return "new necklace";
+    return "new surprise";
+}
+
+int DailyBonus::dayOf(const BaseItem* item) const {
+    const size_t count = bonusItemsList ? bonusItemsList->count() : 0;
+    for (size_t p = 0; item && p < count; ++p)
+        if (bonusItemsList->at<BaseItem>(p) == item) return static_cast<int>(p) + 1;
+    return 0;
 }

@@ -4,9 +4,8 @@
 // decimal texts in the settings store.
 #pragma once
 #include <cstdint>
+#include "catalogue/BaseItem.h"
 #include "eng/Engine.h"
-
-class BaseItem;
 
 class DailyBonus {
 public:
@@ -18,6 +17,14 @@ public:
     eng::Array* getBonusItemsList() const { return bonusItemsList; }
     // The congratulation text when an item was granted, otherwise null.
     eng::String* checkDailyBonus();
+    // The item the last check granted (null before any grant in this run),
+    // for the pop-up's picture.
+    BaseItem* lastGrantedItem() const { return lastGranted.get(); }
+    // The kind of an item in words a child is read to: "new hairstyle",
+    // "new hair colour", "new crown", "new necklace".
+    static const char* kindInWords(const BaseItem* item);
+    // The day (1 to 12) on which a bonus item comes, 0 for any other item.
+    int dayOf(const BaseItem* item) const;
     bool isBonusReady();
     static int64_t milliToDays(int64_t ms);
     void saveCurrentTime();
@@ -31,6 +38,7 @@ public:
     int unlockIndex = 0;
     int unlockDelay = 1;
     int rewardType = 1;
+    eng::Ref<BaseItem> lastGranted;
 
     static DailyBonus* m_mySingleton;
 

@@ -1,4 +1,5 @@
 #include "menus/DailyBonusMessage.h"
+#include <algorithm>
 #include "core/Overlay.h"
 
 using namespace eng;
@@ -6,10 +7,15 @@ using namespace eng;
 DailyBonusMessage* DailyBonusMessage::create() { return createWith<DailyBonusMessage>(); }
 
 DailyBonusMessage* DailyBonusMessage::create(Object* owner, const char* text, Handler onClose) {
+    return create(owner, text, onClose, nullptr);
+}
+
+DailyBonusMessage* DailyBonusMessage::create(Object* owner, const char* text, Handler onClose, BaseItem* item) {
     return createOverlay<DailyBonusMessage>([&](DailyBonusMessage* popup) {
         popup->owner = owner;
         popup->onClose = onClose;
         popup->message = String::create(text ? text : "");
+        popup->item = item;
     });
 }
 
@@ -42,7 +48,33 @@ void DailyBonusMessage::setContent() {
                           22 / Director::instance()->getContentScaleFactor());
     label->setColor(Color3B(0, 0, 0));
     label->setPosition(0.51f * m.width, 0.54f * m.height);
+    // A long line stays inside the card's rim.
+    const float room = 0.84f * m.width, wide = label->getContentSize().width;
+    if (wide > room) label->setScale(room / wide);
     board->addChild(label);
+    addItemPicture();
+}
+
+// A child who cannot read yet sees what she got: the item's own picture,
+// big, in the card's lower half under the okay button, bobbing gently.
+void DailyBonusMessage::addItemPicture() {
+    if (!item || !board) return;
+    String* name = item->getGridImageName();
+    itemPicture = name ? Sprite::create(name->str()) : nullptr;
+    if (!itemPicture) {
+        log("DailyBonusMessage: no picture for the item unlocked");
+        return;
+    }
+    const Size m = board->getContentSize();
+    const Size p = itemPicture->getContentSize();
+    // The lower band runs from the card's rim (about 0.07 of its height) to
+    // under the okay button (about 0.33).
+    const float fit = std::min(0.24f * m.height / std::max(p.height, 1.0f), 0.5f * m.width / std::max(p.width, 1.0f));
+    itemPicture->setScale(fit);
+    itemPicture->setPosition(0.5f * m.width, 0.2f * m.height);
+    board->addChild(itemPicture, 1);
+    itemPicture->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.6f, 1.08f * fit), ScaleTo::create(0.6f, fit)})));
 }
 
 void DailyBonusMessage::destroySelf(Object*) {

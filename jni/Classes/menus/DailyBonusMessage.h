@@ -1,16 +1,21 @@
 // The congratulation pop-up the main menu shows when the daily check has just
-// granted an item: the text and an okay button that shrinks it away.
+// granted an item: the text, the item's picture big under an okay button that
+// shrinks it away.
 #pragma once
+#include "catalogue/BaseItem.h"
 #include "eng/Engine.h"
 
 class DailyBonusMessage : public eng::ColorLayer {
 public:
     // onClose is called on owner (with no object) once the pop-up has shrunk.
     static DailyBonusMessage* create(eng::Object* owner, const char* text, eng::Handler onClose);
+    // The same, with the picture of the item just granted (none for null).
+    static DailyBonusMessage* create(eng::Object* owner, const char* text, eng::Handler onClose, BaseItem* item);
     static DailyBonusMessage* create();
     static eng::Scene* scene();
     bool init() override;
     void setContent();
+    void addItemPicture();
 
     void destroySelf(eng::Object* sender);  // okay
     // The back key closes it as its button would, before anything under it
@@ -22,6 +27,8 @@ public:
     eng::Object* owner = nullptr;  // not owned
     eng::Handler onClose = nullptr;
     eng::Ref<eng::String> message;
+    eng::Ref<BaseItem> item;
+    eng::Sprite* itemPicture = nullptr;  // child of the board
     eng::Sprite* board = nullptr;
     eng::Label* label = nullptr;
     eng::Menu* menu = nullptr;

@@ -92,7 +92,8 @@ void MainMenuScene::runDailyCheck() {
         disableTouches();
         const Size win = Director::instance()->getWinSize();
         DailyBonusMessage* popup =
-            DailyBonusMessage::create(this, text->getCString(), handler(&MainMenuScene::enableTouches));
+            DailyBonusMessage::create(this, text->getCString(), handler(&MainMenuScene::enableTouches),
+                                      DailyBonus::dailyLoginBouns()->lastGrantedItem());
         if (!popup) {
             enableTouches();
             return;

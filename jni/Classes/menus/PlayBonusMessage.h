@@ -1,6 +1,9 @@
 // The hint that slides up in a salon scene when a still-locked bonus item is
-// tapped. Only the picture; the scene base moves it.
+// tapped: the item with its padlock in the board's window and the day it
+// comes on its badge, so a child who cannot read sees what and when. The
+// scene base moves it.
 #pragma once
+#include "catalogue/BaseItem.h"
 #include "eng/Engine.h"
 
 class PlayBonusMessage : public eng::ColorLayer {
@@ -10,7 +13,14 @@ public:
     static eng::Scene* scene();
     bool init() override;
     void setContent();
+    // Shows this item (none: the bare board) and its day from the daily
+    // bonus's list.
+    void showItem(BaseItem* item);
 
     eng::Object* owner = nullptr;  // the scene, not owned
     eng::Sprite* board = nullptr;  // child of the layer
+    eng::Ref<BaseItem> item;
+    eng::Sprite* itemPicture = nullptr;  // children of the board, while an item shows
+    eng::Sprite* padlock = nullptr;
+    eng::Label* dayLabel = nullptr;
 };

@@ -113,7 +113,7 @@ void DecorationScene::crownSelected(Object* chosen) {
     Crown* item = dynamic_cast<Crown*>(chosen);
     if (!item) return;
     if (item->locked && PrincessLook::isBonusPicture(text(item->getInGameImageName()), "GridItems/Crown/")) {
-        showPlayDailyBonusMessage();
+        showPlayDailyBonusMessage(item);
         return;
     }
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button", ("Tiara " + PrincessLook::numberOf(item) + " Clicks").c_str());
@@ -127,7 +127,7 @@ void DecorationScene::neclaceSelected(Object* chosen) {
     Necklace* item = dynamic_cast<Necklace*>(chosen);
     if (!item) return;
     if (item->locked && PrincessLook::isBonusPicture(text(item->getInGameImageName()), "GridItems/Necklace/")) {
-        showPlayDailyBonusMessage();
+        showPlayDailyBonusMessage(item);
         return;
     }
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button",

@@ -112,7 +112,7 @@ void HairStyleScene::hairStyleSelected(Object* chosen) {
     if (!item) return;
     const bool bonus = PrincessLook::isBonusPicture(text(item->getGridImageName()), "GridItems/HairGrid/");
     if (bonus && item->locked) {
-        showPlayDailyBonusMessage();
+        showPlayDailyBonusMessage(item);
         return;
     }
     if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", text(item->getInGameImageName()).c_str());
@@ -131,7 +131,7 @@ void HairStyleScene::hairColorSelected(Object* chosen) {
     if (!item) return;
     const bool bonus = PrincessLook::isBonusPicture(text(item->getInGameImageName()), "GridItems/HairColorGrid/");
     if (bonus && item->locked) {
-        showPlayDailyBonusMessage();
+        showPlayDailyBonusMessage(item);
         return;
     }
     if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", text(item->getInGameImageName()).c_str());
