@@ -112,7 +112,8 @@ void BM_WashingRinse(benchmark::State& state) {
     Platform::touchDown(origin + Vec2(4, 4));
     for (int i = 0; i <= HairWashingScene::kFullBubbles; ++i) {
         const float fx = float((i * 37) % 100) / 100.0f, fy = float((i * 61) % 100) / 100.0f;
-        Platform::touchMove(Vec2(origin.x + 4 + fx * (end.x - origin.x - 8), origin.y + 4 + fy * (end.y - origin.y - 8)));
+        Platform::touchMove(
+            Vec2(origin.x + 4 + fx * (end.x - origin.x - 8), origin.y + 4 + fy * (end.y - origin.y - 8)));
     }
     Platform::touchUp(origin + Vec2(4, 4));
     Platform::runSeconds(0.75f + 0.3f);  // the shower comes back and rinses

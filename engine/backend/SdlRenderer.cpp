@@ -5,6 +5,7 @@
 #include "backend/SdlRenderer.h"
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 #include <vector>
 #include "eng/Image.h"
@@ -23,25 +24,41 @@ struct Handle {
     SdlRenderer* owner = nullptr;
     unsigned generation = 0;
     bool opaque = false;  // every pixel's alpha is 255
-    // Copies with a tint multiplied in, the latest used first: SDL's
-    // software blitter blends a colour-modulated copy several times slower
-    // than a plain one (a 620 x 600 tinted hair picture cost 7 ms a frame).
-    struct Tinted {
-        Color3B color;
+    // Copies with a tint (and, on the software renderer, an opacity)
+    // multiplied in: SDL's software blitter blends a colour- or
+    // alpha-modulated copy eight times slower than a plain one (a 620 x 600
+    // tinted hair picture cost 7 ms a frame). One copy serves every sprite
+    // drawn with the texture and colour in a frame; a copy not used in the
+    // current frame is remade for the next colour asked for, so a fade
+    // costs one bake a frame and no allocation.
+    struct Baked {
+        Color4B color;
         SDL_Texture* tex;
+        unsigned frame;  // the renderer's frame that last drew it
     };
-    std::vector<Tinted> tinted;
-    // Copies made so far: a texture whose tint keeps changing stops getting
-    // them after a few and is drawn modulated.
-    unsigned tintedMade = 0;
+    std::vector<Baked> baked;
+    // A picture stretched to one size, kept while it is drawn at that size
+    // (a zoom that has settled, a picture shown scaled): see scaledCopy.
+    SDL_Texture* scaled = nullptr;
+    SDL_Rect scaledSrc{}, scaledDst{};  // what it holds: src stretched to dst's size, visible part dst
+    Color4B scaledColor;
+    unsigned scaledFrame = 0;
+    // The scaled draw asked for in the last frame, to see a size repeat.
+    SDL_Rect lastSrc{}, lastDst{};
+    Color4B lastColor;
+    unsigned lastFrame = 0;
 };
-constexpr size_t kTintedCopies = 4;
-
+// Distinct colours of one texture in one frame that get copies; beyond
+// that a texture is drawn modulated.
+constexpr size_t kBakedCopies = 6;
 void destroyTextures(Handle* h) {
     if (h->tex) SDL_DestroyTexture(h->tex);
     h->tex = nullptr;
-    for (auto& t : h->tinted) SDL_DestroyTexture(t.tex);
-    h->tinted.clear();
+    for (auto& t : h->baked) SDL_DestroyTexture(t.tex);
+    h->baked.clear();
+    if (h->scaled) SDL_DestroyTexture(h->scaled);
+    h->scaled = nullptr;
+    h->lastFrame = h->scaledFrame = 0;
 }
 
 std::unordered_set<Handle*>& liveHandles() {
@@ -177,12 +194,15 @@ SdlRenderer* SdlRenderer::make(SDL_Renderer* r, int w, int h) {
     out->w_ = w;
     out->h_ = h;
     out->clip_ = {0, 0, float(w), float(h)};
+    SDL_RendererInfo info{};
+    out->software_ = SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name) == "software";
     Texture::releaseHandle = &releaseTextureHandle;
     return out;
 }
 
 SdlRenderer::~SdlRenderer() {
     dropHandlesOf(this);
+    dropOwnTextures();
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -199,6 +219,7 @@ void SdlRenderer::beginFrame(Color4B c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
     frameOpen_ = true;
+    ++frame_;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
@@ -213,8 +234,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
     if (!stale) return h->tex;
     if (h->owner == this) destroyTextures(h);
     h->tex = nullptr;
-    h->tinted.clear();
-    h->tintedMade = 0;
+    h->baked.clear();
+    h->scaled = nullptr;
+    h->lastFrame = h->scaledFrame = 0;
     int w = t->pixelsWide(), ht = t->pixelsHigh();
     const auto& px = t->pixels();
     if (w > 0 && ht > 0 && px.size() >= size_t(w) * ht * 4) {
@@ -294,36 +316,47 @@ void SdlRenderer::emitTriangleClipped(const Vertex* v) {
     emitClipped(v, 3);
 }
 
-SDL_Texture* SdlRenderer::tintedTextureFor(Texture* t, Color3B c) {
+SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c) {
     if (!textureFor(t)) return nullptr;
     auto* h = static_cast<Handle*>(t->backendHandle);
-    for (size_t i = 0; i < h->tinted.size(); ++i) {
-        if (h->tinted[i].color == c) {
-            std::rotate(h->tinted.begin(), h->tinted.begin() + long(i), h->tinted.begin() + long(i) + 1);
-            return h->tinted.front().tex;
+    Handle::Baked* slot = nullptr;
+    for (auto& b : h->baked) {
+        if (b.color == c) {
+            b.frame = frame_;
+            return b.tex;
         }
+        // The copy drawn longest ago is remade for the new colour.
+        if (b.frame != frame_ && (!slot || b.frame < slot->frame)) slot = &b;
     }
-    if (h->tintedMade >= 2 * kTintedCopies) return nullptr;
-    ++h->tintedMade;
     const int w = t->pixelsWide(), ht = t->pixelsHigh();
-    std::vector<uint8_t> px = t->pixels();
-    const uint8_t mul[3] = {c.r, c.g, c.b};
-    for (size_t i = 0; i + 3 < px.size(); i += 4)
-        for (size_t k = 0; k < 3; ++k) px[i + k] = uint8_t(px[i + k] * mul[k] / 255);  // as SDL modulates
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
-    if (!tex) return nullptr;  // drawn with the colour modulated instead
-    if (px.size() < size_t(w) * ht * 4) {
-        SDL_DestroyTexture(tex);
-        return nullptr;
+    const std::vector<uint8_t>& src = t->pixels();
+    if (src.size() < size_t(w) * ht * 4) return nullptr;
+    if (!slot) {
+        if (h->baked.size() >= kBakedCopies) return nullptr;  // drawn modulated instead
+        SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
+        if (!tex) return nullptr;
+        SDL_SetTextureScaleMode(tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        h->baked.push_back(Handle::Baked{c, tex, frame_});
+        slot = &h->baked.back();
     }
-    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
-    SDL_SetTextureScaleMode(tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (h->tinted.size() >= kTintedCopies) {
-        SDL_DestroyTexture(h->tinted.back().tex);
-        h->tinted.pop_back();
+    slot->color = c;
+    slot->frame = frame_;
+    // As SDL modulates: each channel times the colour's, rounded down.
+    uint8_t mul[4][256];
+    const uint8_t by[4] = {c.r, c.g, c.b, c.a};
+    for (int k = 0; k < 4; ++k)
+        for (int v = 0; v < 256; ++v) mul[k][v] = uint8_t(v * by[k] / 255);
+    bakeBuffer_.resize(size_t(w) * ht * 4);
+    uint8_t* out = bakeBuffer_.data();
+    const uint8_t* in = src.data();
+    for (size_t i = 0, n = size_t(w) * ht * 4; i < n; i += 4) {
+        out[i] = mul[0][in[i]];
+        out[i + 1] = mul[1][in[i + 1]];
+        out[i + 2] = mul[2][in[i + 2]];
+        out[i + 3] = mul[3][in[i + 3]];
     }
-    h->tinted.insert(h->tinted.begin(), Handle::Tinted{c, tex});
-    return tex;
+    SDL_UpdateTexture(slot->tex, nullptr, out, w * 4);
+    return slot->tex;
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* v, int count, Blend blend) {
@@ -347,18 +380,22 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
         if (!tex) return;
     }
     // An upright tinted sprite draws a copy with the tint multiplied in
-    // (turned ones go as triangles, which modulate at no extra cost).
+    // (turned ones go as triangles, which modulate at no extra cost); on
+    // the software renderer the opacity is multiplied in too.
     Vertex plain[4];
     const Color4B c0 = v[0].color;
     const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
-    if (tex && upright && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 &&
-        !(c0.r == 255 && c0.g == 255 && c0.b == 255)) {
-        if (SDL_Texture* tinted = tintedTextureFor(texture, Color3B(c0.r, c0.g, c0.b))) {
+    const bool tinted = !(c0.r == 255 && c0.g == 255 && c0.b == 255);
+    const bool faded = software_ && c0.a != 255 && c0.a != 0;
+    if (tex && upright && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 && (tinted || faded)) {
+        const Color4B bake(c0.r, c0.g, c0.b, faded ? c0.a : 255);
+        if (SDL_Texture* baked = bakedTextureFor(texture, bake)) {
             for (int i = 0; i < 4; ++i) {
                 plain[i] = v[i];
-                plain[i].color = Color4B(255, 255, 255, c0.a);
+                plain[i].color = Color4B(255, 255, 255, faded ? 255 : c0.a);
             }
-            tex = tinted;
+            tex = baked;
+            opaque = opaque && !faded;
             v = plain;
         }
     }
@@ -367,7 +404,8 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
     float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
     if (maxX <= c.x0 || minX >= c.x1 || maxY <= c.y0 || minY >= c.y1) return;
-    if (tex ? copyQuad(tex, opaque, v, blend) : fillQuad(v, blend)) return;
+    if (tex ? copyQuad(tex, v == plain ? nullptr : texture->backendHandle, opaque, v, blend) : fillQuad(v, blend))
+        return;
     if (minX >= c.x0 && maxX <= c.x1 && minY >= c.y0 && maxY <= c.y1) {
         emit(v[0]);
         emit(v[1]);
@@ -422,7 +460,7 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
 // rotated copy), so quads that are a rectangle of the texture, placed
 // upright or turned, go through a rectangle copy. SDL clips copies safely
 // itself, against the clip rectangle set from our stack.
-bool SdlRenderer::copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Blend blend) {
+bool SdlRenderer::copyQuad(SDL_Texture* tex, void* cache, bool opaque, const Vertex v[4], Blend blend) {
     // The texture rectangle must be upright: edge 0-1 runs along u, 0-3 along v.
     if (!(v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[3].u && v[1].u == v[2].u)) return false;
     const Color4B c = v[0].color;
@@ -475,6 +513,18 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Ble
     SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     // (A turned copy has transparent corners of its own.)
     if (mode == SDL_BLENDMODE_BLEND && opaque && c.a == 255 && angle == 0) mode = SDL_BLENDMODE_NONE;
+    // SDL blends a scaled copy pixel by pixel through its slowest loop
+    // (and past the target it stretches into a new full-size surface
+    // first): stretch the visible part unblended, then copy that plainly.
+    if (software_ && angle == 0 && flip == SDL_FLIP_NONE && c == Color4B(255, 255, 255, 255)) {
+        // The destination in whole pixels, truncated as SDL does.
+        const SDL_Rect d{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        if ((d.w != src.w || d.h != src.h) && d.w > 0 && d.h > 0 && scaledCopy(tex, cache, src, d, mode)) {
+            ++drawCalls;
+            trianglesDrawn += 2;
+            return true;
+        }
+    }
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
@@ -482,6 +532,102 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Ble
     else SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     ++drawCalls;
     trianglesDrawn += 2;
+    return true;
+}
+
+// The part of src stretched to dst that the clip leaves visible, computed
+// as SDL clips a scaled blit, so that stretching just that part samples
+// the same source pixels. False when nothing is visible.
+bool SdlRenderer::visibleScaledPart(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, SDL_Rect* outSrc,
+                                    SDL_Rect* outDst) const {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+    const double sw = double(dst.w) / src.w, sh = double(dst.h) / src.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dst.x + dst.w, dy1 = dst.y + dst.h;
+    if (sx0 < 0) dx0 -= sx0 * sw, sx0 = 0;
+    if (sx1 > tw) dx1 -= (sx1 - tw) * sw, sx1 = tw;
+    if (sy0 < 0) dy0 -= sy0 * sh, sy0 = 0;
+    if (sy1 > th) dy1 -= (sy1 - th) * sh, sy1 = th;
+    // The clip in SDL's pixels (y down), within the target.
+    const int cx0 = std::max(0, int(std::lround(clip_.x0))), cx1 = std::min(w_, int(std::lround(clip_.x1)));
+    const int cy0 = std::max(0, int(std::lround(h_ - clip_.y1))), cy1 = std::min(h_, int(std::lround(h_ - clip_.y0)));
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    if (dx0 < cx0) sx0 += (cx0 - dx0) / sw, dx0 = cx0;
+    if (dx1 > cx1) sx1 -= (dx1 - cx1) / sw, dx1 = cx1;
+    if (dy0 < cy0) sy0 += (cy0 - dy0) / sh, dy0 = cy0;
+    if (dy1 > cy1) sy1 -= (dy1 - cy1) / sh, dy1 = cy1;
+    *outSrc = {int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+    *outDst = {int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+    const SDL_Rect bounds{cx0, cy0, cx1 - cx0, cy1 - cy0};
+    SDL_Rect d;
+    if (!SDL_IntersectRect(outDst, &bounds, &d)) return false;
+    *outDst = d;
+    return outSrc->w > 0 && outSrc->h > 0 && d.w > 0 && d.h > 0;
+}
+
+// A copy whose size differs from its source. A size asked for in two
+// frames running is kept with the texture (cache, when given), so a
+// picture shown at a fixed scale is stretched once; other sizes are
+// stretched into a scratch texture kept for the purpose.
+bool SdlRenderer::scaledCopy(SDL_Texture* tex, void* cache, const SDL_Rect& src, const SDL_Rect& dst,
+                             SDL_BlendMode mode) {
+    SDL_Rect s, d;
+    if (!visibleScaledPart(tex, src, dst, &s, &d)) return true;  // nothing to draw
+    auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    // What is kept depends on the source part and the visible size, not
+    // on where the copy lands.
+    const SDL_Rect size{0, 0, d.w, d.h};
+    auto* h = static_cast<Handle*>(cache);
+    SDL_Texture* from = nullptr;
+    if (h && h->scaled && same(h->scaledSrc, s) && same(h->scaledDst, size)) {
+        from = h->scaled;
+        h->scaledFrame = frame_;
+    } else {
+        SDL_Texture* into = nullptr;
+        const bool repeated = h && h->lastFrame + 1 >= frame_ && same(h->lastSrc, s) && same(h->lastDst, size);
+        if (h) {
+            h->lastSrc = s;
+            h->lastDst = size;
+            h->lastFrame = frame_;
+        }
+        if (repeated) {
+            int kw = 0, kh = 0;
+            if (h->scaled && (SDL_QueryTexture(h->scaled, nullptr, nullptr, &kw, &kh) != 0 || kw != d.w || kh != d.h)) {
+                SDL_DestroyTexture(h->scaled);
+                h->scaled = nullptr;
+            }
+            if (!h->scaled)
+                h->scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, d.w, d.h);
+            into = h->scaled;
+            if (into) {
+                h->scaledSrc = s;
+                h->scaledDst = size;
+                h->scaledFrame = frame_;
+            }
+        }
+        if (!into) {
+            if (!scratch_)
+                scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w_, h_);
+            into = scratch_;
+        }
+        if (!into || SDL_SetRenderTarget(renderer_, into) != 0) {
+            SDL_SetRenderTarget(renderer_, target_);
+            applyClipToSdl();
+            return false;
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderCopy(renderer_, tex, &s, &size);
+        SDL_SetRenderTarget(renderer_, target_);
+        applyClipToSdl();
+        from = into;
+    }
+    SDL_SetTextureBlendMode(from, mode);
+    SDL_RenderCopy(renderer_, from, &size, &d);
     return true;
 }
 
@@ -495,11 +641,60 @@ bool SdlRenderer::fillQuad(const Vertex v[4], Blend blend) {
     if (!(w > 0 && h > 0) || !std::isfinite(w + h + v[0].x + v[0].y) || c.a == 0) return true;
     SDL_FRect r{std::min(v[0].x, v[1].x), float(h_) - std::max(v[0].y, v[3].y), w, h};
     flush();
+    if (software_ && blend == Blend::Normal && c.a != 255 && veilFill(r, c)) {
+        ++drawCalls;
+        trianglesDrawn += 2;
+        return true;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
     ++drawCalls;
     trianglesDrawn += 2;
+    return true;
+}
+
+// SDL's software renderer blends a translucent fill pixel by pixel at
+// about 11 ns each; an opaque picture of the colour copied with an alpha
+// goes through its fast loop at under 1 ns. The picture is a strip as wide
+// as the target, copied down the rectangle.
+bool SdlRenderer::veilFill(const SDL_FRect& r, Color4B c) {
+    constexpr int kStrip = 32;
+    Veil* veil = nullptr;
+    for (auto& v : veils_)
+        if (v.color == Color3B(c.r, c.g, c.b)) veil = &v;
+    if (!veil) {
+        if (veils_.size() >= 4) {
+            SDL_DestroyTexture(veils_.front().tex);
+            veils_.erase(veils_.begin());
+        }
+        SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC, w_, kStrip);
+        if (!tex) return false;
+        std::vector<uint8_t> px(size_t(w_) * kStrip * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = c.r;
+            px[i + 1] = c.g;
+            px[i + 2] = c.b;
+            px[i + 3] = 255;
+        }
+        SDL_UpdateTexture(tex, nullptr, px.data(), w_ * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        veils_.push_back(Veil{Color3B(c.r, c.g, c.b), tex});
+        veil = &veils_.back();
+    }
+    // Whole pixels as SDL truncates a fill, within the target.
+    int x0 = int(r.x), y0 = int(r.y), x1 = x0 + int(r.w), y1 = y0 + int(r.h);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, w_);
+    y1 = std::min(y1, h_);
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_SetTextureAlphaMod(veil->tex, c.a);
+    for (int y = y0; y < y1; y += kStrip) {
+        const int hh = std::min(kStrip, y1 - y);
+        const SDL_Rect from{0, 0, x1 - x0, hh}, to{x0, y, x1 - x0, hh};
+        SDL_RenderCopy(renderer_, veil->tex, &from, &to);
+    }
     return true;
 }
 
@@ -584,9 +779,17 @@ bool SdlRenderer::saveFrame(const std::string& path) {
     return true;
 }
 
+void SdlRenderer::dropOwnTextures() {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    for (auto& v : veils_) SDL_DestroyTexture(v.tex);
+    veils_.clear();
+}
+
 void SdlRenderer::resetGraphicsState() {
     batch_.clear();
     dropHandlesOf(this);
+    dropOwnTextures();
 }
 
 }  // namespace eng::backend

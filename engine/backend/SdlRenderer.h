@@ -47,14 +47,23 @@ private:
     static SdlRenderer* make(SDL_Renderer* r, int w, int h);
     SdlRenderer() = default;
     SDL_Texture* textureFor(Texture* t, bool* opaque = nullptr);
-    // A copy of t with its colour multiplied by c (made once, kept with t).
-    SDL_Texture* tintedTextureFor(Texture* t, Color3B c);
+    // A copy of t with its colour and alpha multiplied by c, kept with t
+    // and shared by every draw of t with c in a frame; nullptr when t has
+    // too many colours at once (then it is drawn modulated).
+    SDL_Texture* bakedTextureFor(Texture* t, Color4B c);
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);
     void emitClipped(const Vertex* v, int count);
-    bool copyQuad(SDL_Texture* tex, bool opaque, const Vertex v[4], Blend blend);
+    // cache: the texture's handle, where scaled copies of it are kept
+    // (nullptr for copies that change from frame to frame).
+    bool copyQuad(SDL_Texture* tex, void* cache, bool opaque, const Vertex v[4], Blend blend);
+    bool scaledCopy(SDL_Texture* tex, void* cache, const SDL_Rect& src, const SDL_Rect& dst, SDL_BlendMode mode);
+    bool visibleScaledPart(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, SDL_Rect* outSrc,
+                           SDL_Rect* outDst) const;
     bool fillQuad(const Vertex v[4], Blend blend);
+    bool veilFill(const SDL_FRect& r, Color4B c);
+    void dropOwnTextures();
     void applyClipToSdl();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -74,6 +83,17 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     Blend batchBlend_ = Blend::Normal;
     bool frameOpen_ = false;
+    // SDL's software renderer: modulated, scaled and filled blends are
+    // slow there, so they are turned into plain copies.
+    bool software_ = false;
+    unsigned frame_ = 1;               // counts beginFrame calls
+    std::vector<uint8_t> bakeBuffer_;  // pixels of the copy being baked
+    SDL_Texture* scratch_ = nullptr;   // target-sized, for stretching
+    struct Veil {
+        Color3B color;
+        SDL_Texture* tex;  // opaque strip of the colour
+    };
+    std::vector<Veil> veils_;
 };
 
 }  // namespace eng::backend

@@ -104,8 +104,9 @@ void TransitionScene::onExit() {
 
 void TransitionScene::visit(Renderer& r, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
     if (!visible_) return;
-    if (out_ && showOut_) out_->visit(r, parentToWorld, parentOpacity);
-    if (in_ && showIn_) in_->visit(r, parentToWorld, parentOpacity);
+    const bool hidden = coversWindow() && parentOpacity == 255;
+    if (out_ && showOut_ && !hidden) out_->visit(r, parentToWorld, parentOpacity);
+    if (in_ && showIn_ && !hidden) in_->visit(r, parentToWorld, parentOpacity);
     Scene::visit(r, parentToWorld, parentOpacity);  // the transition's own layers (the veil)
 }
 
@@ -126,12 +127,20 @@ void FadeTransition::start() {
     veil->setColor(color_);
     veil->setOpacity(0);
     addChild(veil, 1);
+    veil_ = veil;
     float half = duration_ / 2;
     veil->runAction(Sequence::create({FadeTo::create(half, 255), CallFunc::create([this] {
                                           showOut_ = false;
                                           showIn_ = true;
                                       }),
                                       FadeTo::create(half, 0)}));
+}
+
+bool FadeTransition::coversWindow() const {
+    // The veil is the window's size at the transition's origin, unless
+    // someone moved the transition.
+    return veil_ && veil_->isVisible() && veil_->getOpacity() == 255 && getScale() == 1 && getRotation() == 0 &&
+           getPosition() == Vec2(0, 0);
 }
 
 MoveInTransition* MoveInTransition::create(float duration, Scene* incoming, Side from) {

@@ -23,6 +23,9 @@ public:
 protected:
     void finish();             // hands over to the incoming scene
     virtual void start() = 0;  // runs the transition's actions
+    // True while the transition's own layers hide the whole window: the
+    // scenes under them are not drawn.
+    virtual bool coversWindow() const { return false; }
     Ref<Scene> in_, out_;
     float duration_ = 0.5f;
     bool finished_ = false;
@@ -37,7 +40,9 @@ public:
 
 protected:
     void start() override;
+    bool coversWindow() const override;
     Color3B color_;
+    Node* veil_ = nullptr;  // a child of the transition
 };
 
 enum class Side { Left, Right, Top, Bottom };

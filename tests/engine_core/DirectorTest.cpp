@@ -134,6 +134,25 @@ TEST_F(SceneTest, TransitionsDrawTheirScenesInTurn) {
     EXPECT_NEAR(third->getPositionY(), 512, 1e-3) << "halfway down from the top";
 }
 
+// While the fade's colour is whole nothing under it is drawn; on either
+// side of that moment the scenes show through.
+TEST_F(SceneTest, NothingIsDrawnUnderTheFadesWholeColour) {
+    RecordingRenderer rec;
+    d->setRenderer(&rec);
+    d->runWithScene(TrackedScene::make("old", &events));
+    d->replaceScene(FadeTransition::create(1, TrackedScene::make("new", &events)));
+    std::vector<int> hidden;
+    for (int f = 1; f < 60; ++f) {
+        frames(1);
+        if (rec.drawn.empty()) hidden.push_back(f);
+        else EXPECT_EQ(rec.drawn.size(), 1u) << f;
+    }
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_LE(hidden.size(), 2u);
+    EXPECT_NEAR(hidden.front(), 30, 1);
+    d->setRenderer(nullptr);
+}
+
 TEST_F(SceneTest, ReplacingDuringATransitionEndsItCleanly) {
     bool oldGone = false, midGone = false;
     d->runWithScene(TrackedScene::make("old", &events, &oldGone));
