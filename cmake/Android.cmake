@@ -56,3 +56,18 @@ target_link_libraries(salon_android_sdl INTERFACE SDL2::SDL2 SDL2_image::SDL2_im
 add_library(PkgConfig::SDL ALIAS salon_android_sdl)
 # jni.h is in the NDK's system headers.
 set(SALON_JNI_INCLUDE_DIRS "")
+
+# Native code on a phone sees no certificate store it can read (the
+# platform's network security settings reach only Java), so the build packs
+# the build machine's current CA bundle among the assets as "cacert.pem";
+# the HTTP client trusts it for every https request, with verification on.
+# A Debian build machine keeps it current through ca-certificates.
+set(SALON_ANDROID_CA_BUNDLE "/etc/ssl/certs/ca-certificates.crt" CACHE FILEPATH
+    "PEM bundle of certificate authorities packed into the APK's assets as cacert.pem")
+if(NOT EXISTS "${SALON_ANDROID_CA_BUNDLE}")
+  message(FATAL_ERROR "An Android build of libsalon.so needs a CA bundle (SALON_ANDROID_CA_BUNDLE, "
+                      "\"${SALON_ANDROID_CA_BUNDLE}\" not found; Debian: apt-get install ca-certificates)")
+endif()
+set(SALON_ANDROID_ASSET_OUT "${CMAKE_BINARY_DIR}/android-assets" CACHE PATH
+    "Folder Gradle adds to the APK's assets (generated files only)")
+configure_file("${SALON_ANDROID_CA_BUNDLE}" "${SALON_ANDROID_ASSET_OUT}/cacert.pem" COPYONLY)

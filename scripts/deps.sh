@@ -10,6 +10,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless default-jdk-headless
   fonts-dejavu-core fonts-liberation2 python3 clang-format
+  openssl ca-certificates binutils
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -26,6 +26,9 @@ anonymous form) to the base it is given:
   /icon-fault/big/X        5 MiB of noise
   /icon-fault/huge/X       a small, valid PNG of 4096 x 4096 pixels
 
+With --tls DIR it speaks https: it makes a test CA (DIR/ca.pem) and a
+certificate for 127.0.0.1 signed by it (with openssl) and serves with that.
+
 Every request head is appended to --log exactly as received (request line
 and header lines, then an empty line). Prints "listening on
 http://127.0.0.1:PORT" once it accepts connections; --port 0 picks a free port.
@@ -35,6 +38,8 @@ import argparse
 import os
 import socket
 import socketserver
+import ssl
+import subprocess
 import sys
 import threading
 import struct
@@ -198,6 +203,23 @@ class Handler(socketserver.StreamRequestHandler):
             self.send("404 Not Found", HTML_404, "text/html")
 
 
+def make_certificates(folder):
+    """A CA of its own and a certificate for 127.0.0.1 signed by it."""
+    os.makedirs(folder, exist_ok=True)
+    p = lambda name: os.path.join(folder, name)  # noqa: E731
+    run = lambda *args: subprocess.run(["openssl", *args], check=True, capture_output=True)  # noqa: E731
+    run("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Salon Test CA",
+        "-keyout", p("ca.key"), "-out", p("ca.pem"), "-addext", "basicConstraints=critical,CA:TRUE",
+        "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    run("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", p("server.key"),
+        "-out", p("server.csr"))
+    with open(p("server.ext"), "w") as f:
+        f.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
+    run("x509", "-req", "-in", p("server.csr"), "-CA", p("ca.pem"), "-CAkey", p("ca.key"), "-CAcreateserial",
+        "-days", "2", "-extfile", p("server.ext"), "-out", p("server.pem"))
+    return p("server.pem"), p("server.key")
+
+
 class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -211,15 +233,23 @@ def main():
                     help="folder of icon files served under /icon/")
     ap.add_argument("--port", type=int, default=8765, help="port on 127.0.0.1 (0: any free port)")
     ap.add_argument("--log", default="", help="append every request head to this file")
+    ap.add_argument("--tls", default="", help="serve https with a test CA made in this folder (ca.pem)")
     a = ap.parse_args()
 
     srv = Server(("127.0.0.1", a.port), Handler)
+    scheme = "http"
+    if a.tls:
+        cert, key = make_certificates(a.tls)
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(cert, key)
+        srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+        scheme = "https"
     srv.root = os.path.abspath(a.root)
     srv.icons = os.path.abspath(a.icons)
     srv.log_path = a.log
     srv.log_lock = threading.Lock()
     srv.stopping = False
-    srv.address = "http://127.0.0.1:%d" % srv.server_address[1]
+    srv.address = "%s://127.0.0.1:%d" % (scheme, srv.server_address[1])
     print("listening on %s" % srv.address, flush=True)
     try:
         srv.serve_forever(poll_interval=0.1)

@@ -12,10 +12,12 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "eng/Director.h"
+#include "eng/Files.h"
 #include "eng/Log.h"
 
 namespace eng {
@@ -29,6 +31,7 @@ struct Job {
     std::string url;
     std::vector<std::string> headers;
     long connectTimeout = 30, timeout = 60;
+    std::shared_ptr<const std::string> certificates;  // PEM; null: the system's
 };
 
 struct Result {
@@ -51,6 +54,9 @@ struct ClientState {
     unsigned long nextId = 1;
     int hookId = 0;
     std::atomic<int> connectTimeout{30}, readTimeout{60};
+    // Main thread only.
+    std::shared_ptr<const std::string> certificates;
+    bool certificatesChosen = false;
 };
 
 ClientState& cs() {
@@ -122,6 +128,13 @@ Result perform(CURL* curl, const Job& job) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, err);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_blob ca{};
+    if (job.certificates && !job.certificates->empty()) {
+        ca.data = const_cast<char*>(job.certificates->data());
+        ca.len = job.certificates->size();
+        ca.flags = CURL_BLOB_NOCOPY;  // the job holds the text through the transfer
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
+    }
 
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.code);
@@ -231,6 +244,16 @@ void HttpClient::send(HttpRequest* request) {
     job.headers = request->getHeaders();
     job.connectTimeout = s.connectTimeout.load();
     job.timeout = s.readTimeout.load();
+#ifdef __ANDROID__
+    if (!s.certificatesChosen) {
+        s.certificatesChosen = true;
+        bool ok = false;
+        std::vector<unsigned char> pem = Files::instance()->getFileData("cacert.pem", &ok);
+        if (ok && !pem.empty()) s.certificates = std::make_shared<const std::string>(pem.begin(), pem.end());
+        else log("HttpClient: no certificate bundle (cacert.pem) among the assets; https requests will fail");
+    }
+#endif
+    job.certificates = s.certificates;
     s.inFlight.emplace(job.id, Ref<HttpRequest>(request));
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -243,6 +266,12 @@ void HttpClient::setTimeoutForConnect(int seconds) { cs().connectTimeout = secon
 int HttpClient::getTimeoutForConnect() const { return cs().connectTimeout.load(); }
 void HttpClient::setTimeoutForRead(int seconds) { cs().readTimeout = seconds > 0 ? seconds : 60; }
 int HttpClient::getTimeoutForRead() const { return cs().readTimeout.load(); }
+
+void HttpClient::setTrustedCertificates(const std::string& pem) {
+    ClientState& s = cs();
+    s.certificatesChosen = true;
+    s.certificates = pem.empty() ? nullptr : std::make_shared<const std::string>(pem);
+}
 
 void HttpClient::dispatchResponses() {
     ClientState& s = cs();

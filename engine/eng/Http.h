@@ -72,6 +72,12 @@ public:
     int getTimeoutForConnect() const;
     void setTimeoutForRead(int seconds);  // overall transfer, default 60
     int getTimeoutForRead() const;
+    // The certificate authorities https trusts, as PEM text, for requests
+    // sent from now on; empty: the system's. A phone has no system bundle
+    // that native code can read, so there the client trusts the bundle the
+    // build packs with the app ("cacert.pem" among the assets) unless told
+    // otherwise. Verification of the peer and its name is never switched off.
+    void setTrustedCertificates(const std::string& pem);
     // Main thread: runs the handlers of finished transfers. Registered as a
     // director frame hook on first send; tests may call it directly.
     void dispatchResponses();

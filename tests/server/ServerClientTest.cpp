@@ -467,6 +467,38 @@ TEST_F(ServerClient, ALongListKeepsFiftyGamesAndSavedIconsAreNotFetchedAgain) {
     EXPECT_EQ(iconRequests(), 50u);
 }
 
+// An https server whose certificate comes from a CA of its own is refused
+// while the client trusts the system's authorities, accepted once it trusts
+// that CA, and refused again when it goes back to the system's.
+TEST_F(ServerClient, HttpsIsRefusedUntilTheServersAuthorityIsTrusted) {
+    ConfigServer tls;
+    ASSERT_TRUE(tls.start(serverDir, {"--tls", serverDir + "/tls"})) << "the https server did not start";
+    ASSERT_EQ(tls.address().rfind("https://", 0), 0u);
+    auto get = [&] {
+        bool done = false, ok = false;
+        eng::HttpRequest* r = eng::HttpRequest::create();
+        r->setUrl(tls.address() + "/doc/good/rest/game/impl/key");
+        r->setResponseCallback(nullptr, [&](eng::HttpClient*, eng::HttpResponse* response) {
+            ok = response->isSucceed();
+            done = true;
+        });
+        eng::HttpClient::instance()->send(r);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(done);
+        return ok;
+    };
+    EXPECT_FALSE(get()) << "a certificate of an unknown authority was accepted";
+    eng::HttpClient::instance()->setTrustedCertificates(readFile(serverDir + "/tls/ca.pem"));
+    EXPECT_TRUE(get()) << "the trusted authority's certificate was refused";
+    eng::HttpClient::instance()->setTrustedCertificates("");
+    EXPECT_FALSE(get());
+    tls.stop();
+}
+
 // The game manager as the delegate: the server's placements reach the ad
 // service, the games the cross-promo manager, and one fetch per process.
 TEST_F(ServerClient, GameManagerHandsTheAnswerOnAndFetchesOnce) {

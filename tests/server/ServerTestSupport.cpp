@@ -19,7 +19,7 @@ extern char** environ;
 
 namespace salon_server_test {
 
-bool ConfigServer::start(const std::string& logDir) {
+bool ConfigServer::start(const std::string& logDir, const std::vector<std::string>& extra) {
     requestLog_ = logDir + "/requests.log";
     std::string outFile = logDir + "/server-output.txt";
     int out[2];
@@ -34,6 +34,7 @@ bool ConfigServer::start(const std::string& logDir) {
     std::string icons = std::string(SALON_ASSET_ROOT) + "/Images/CrossPromoX";
     std::vector<std::string> args = {"python3", "-u",      script, "--port", "0",        "--root",
                                      root,      "--icons", icons,  "--log",  requestLog_};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -47,7 +48,7 @@ bool ConfigServer::start(const std::string& logDir) {
     }
     // The first line names the address; give the interpreter a few seconds.
     std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;

@@ -16,9 +16,10 @@ class ConfigServer {
 public:
     ~ConfigServer() { stop(); }
     // logDir receives the request log and the server's own output.
-    bool start(const std::string& logDir);
+    // extra: more of the server's options (--tls DIR).
+    bool start(const std::string& logDir, const std::vector<std::string>& extra = {});
     void stop();
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT" ("https://" with --tls)
     const std::string& address() const { return address_; }
     // Every request head the server received: request line first, then the
     // header lines, exactly as sent.
