@@ -12,6 +12,7 @@ sys.path.insert(0, HERE)
 import rig  # noqa: E402
 import items  # noqa: E402
 import face  # noqa: E402
+import scenes  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -163,6 +164,25 @@ def montage(files, out, tile, label=True):
     subprocess.run(args, check=True)
 
 
+def rows(files, per_row, out):
+    """Labelled tiles, each at its own size, per_row to a row."""
+    labelled = []
+    for fpath in files:
+        dst = fpath[:-4] + ".l.png"
+        subprocess.run(["/usr/bin/montage", "-label", os.path.basename(fpath)[:-4], fpath, "-geometry", "+6+6",
+                        "-background", "#eeeeee", "-pointsize", "16", dst], check=True)
+        labelled.append(dst)
+    lines = []
+    for i in range(0, len(labelled), per_row):
+        line = out[:-4] + ".row%d.png" % (i // per_row)
+        subprocess.run(["convert"] + labelled[i:i + per_row] + ["-background", "#eeeeee", "-gravity", "south",
+                                                                "+append", line], check=True)
+        lines.append(line)
+    subprocess.run(["convert"] + lines + ["-background", "#eeeeee", "-append", "+repage", out], check=True)
+    for fpath in labelled + lines:
+        os.remove(fpath)
+
+
 def overview():
     """Every picture, grouped by folder, on a checkerboard."""
     groups = {}
@@ -188,7 +208,7 @@ def main():
     os.makedirs(os.path.join(OUT, "c"), exist_ok=True)
     jobs = compositions() + mock_screens()
     with cf.ProcessPoolExecutor(os.cpu_count() or 4) as ex:
-        done = list(ex.map(run_job, jobs))
+        done = list(ex.map(run_job, jobs)) + list(ex.map(run_bleed, bleed_jobs()))
         ov = ex.submit(overview)
         c = os.path.join(OUT, "c")
         for n in (1, 2, 3):
@@ -202,6 +222,9 @@ def main():
                 os.path.join(OUT, "stack-dryer.png"), "8x")
         montage(sorted(os.path.join(c, f_) for f_ in os.listdir(c) if f_.startswith("m")),
                 os.path.join(OUT, "screens.png"), "6x")
+        for kind in ("portrait", "landscape"):
+            files = [os.path.join(c, "%s.png" % name) for name, _ in bleed_jobs() if name.startswith("b" + kind[0])]
+            rows(files, len(BLEED_SHAPES[kind]), os.path.join(OUT, "bleed-%s.png" % kind))
         ov.result()
     print("contact sheets in", OUT)
 
@@ -383,6 +406,60 @@ def mock_screens():
         banner.append(Node("CrossPromoX/Icon-%s.png" % code, (0.1 + 0.22 * i) * W + 40, H - 102 + 10 + 40))
     jobs.append(("mh-banner", banner))
     return jobs
+
+
+# ---- backgrounds with their bleed, at the extreme window shapes -------------
+
+# Window shapes (width : height). Portrait designs also show in landscape
+# windows (a tablet held sideways), with wide margins at their sides.
+BLEED_SHAPES = {
+    "portrait": [("9x21", 9, 21), ("9x19.5", 9, 19.5), ("3x4", 3, 4), ("4x3", 4, 3), ("21x9", 21, 9)],
+    "landscape": [("4x3", 4, 3), ("16x9", 16, 9), ("21x9", 21, 9)],
+}
+
+
+def window_box(w, h, aw, ah):
+    """The window, in the design part's pixels, when the design part is
+    fitted whole into a window of shape aw : ah and centred."""
+    if aw / ah < w / h:
+        ww, wh = w, w * ah / aw
+    else:
+        ww, wh = h * aw / ah, h
+    return (w - ww) / 2, (h - wh) / 2, ww, wh
+
+
+def bleed_jobs():
+    jobs = []
+    for rel in sorted(manifest()):
+        if not rel.startswith("Images/Bleed/"):
+            continue
+        design = "Images/" + rel[len("Images/Bleed/"):]
+        w, h = manifest()[design]
+        kind = "portrait" if h > w else "landscape"
+        stem = design[len("Images/"):-4].replace("/", "_").replace("CrossPromoX_", "").replace("CharacterSelection", "Char")
+        for shape, aw, ah in BLEED_SHAPES[kind]:
+            jobs.append(("b%s-%s-%s" % (kind[0], stem, shape), (rel, design, w, h, aw, ah)))
+    return jobs
+
+
+def run_bleed(job):
+    """The window as the game fills it: the bleed picture scaled up to the
+    design part's pixels under the design part."""
+    name, (rel, design, w, h, aw, ah) = job
+    bx, by, cw, ch = scenes.bleed_canvas(w, h)
+    x, y, ww, wh = window_box(w, h, aw, ah)
+    out_h = 420
+    out_w = int(round(out_h * ww / wh))
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s %s %s %s">'
+           '<image href="%s" x="%s" y="%s" width="%s" height="%s" preserveAspectRatio="none"/>'
+           '<image href="%s" x="0" y="0" width="%d" height="%d"/></svg>'
+           % (out_w, out_h, x, y, ww, wh, img(rel)[0], bx, by, cw, ch, img(design)[0], w, h))
+    path = os.path.join(OUT, "c", name + ".png")
+    with open(path + ".svg", "w") as fh:
+        fh.write(svg)
+    subprocess.run(["rsvg-convert", "-w", str(out_w), "-h", str(out_h), "-o", path, path + ".svg"], check=True)
+    os.remove(path + ".svg")
+    return path
 
 
 if __name__ == "__main__":

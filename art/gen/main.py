@@ -39,6 +39,11 @@ def pictures():
     def add(p, w, h, fn):
         P.append(("Images/" + p, w, h, fn))
 
+    def background(p, w, h, fn):
+        """A full-screen background and its bleed (the margins round it)."""
+        add(p, w, h, fn)
+        add("Bleed/" + p, *scenes.bleed_size(w, h), lambda: fn(True))
+
     W, H = rig.SCREEN
     sw, sh = rig.SALON["w"], rig.SALON["h"]
     ww, wh = rig.WASH["w"], rig.WASH["h"]
@@ -70,10 +75,10 @@ def pictures():
     for n in range(1, 11):
         add("GridItems/Crown/%d.png" % n, *rig.SIZES["crown"], lambda n=n: items.crown(n))
     # Backgrounds.
-    add("MainMenu/bg.png", W, H, scenes.main_menu_bg)
-    add("1_CharacterSelectionScene/bg.png", W, H, scenes.char_select_bg)
-    add("HairWashingScene/bg.png", W, H, scenes.washing_bg)
-    add("HairDryingScene/bg.png", W, H, scenes.salon_bg)
+    background("MainMenu/bg.png", W, H, scenes.main_menu_bg)
+    background("1_CharacterSelectionScene/bg.png", W, H, scenes.char_select_bg)
+    background("HairWashingScene/bg.png", W, H, scenes.washing_bg)
+    background("HairDryingScene/bg.png", W, H, scenes.salon_bg)
     # Main menu.
     add("MainMenu/title_1.png", 660, 290, lambda: scenes.title(0))
     add("MainMenu/title_2.png", 660, 290, lambda: scenes.title(1))
@@ -153,8 +158,10 @@ def pictures():
         for land in (False, True):
             o = "landscape" if land else "portrait"
             sz = scenes.BRAND_LANDSCAPE if land else (768, 1024)
-            add("CrossPromoX/splash-%s-%s.png" % (brand, o), *sz, lambda b=brand, l=land: scenes.splash(b, l))
-            add("CrossPromoX/cpx_scene_%s_%s.png" % (short, o), *sz, lambda b=brand, l=land: scenes.splash(b, l, "scene"))
+            background("CrossPromoX/splash-%s-%s.png" % (brand, o), *sz,
+                       lambda bleed=False, b=brand, l=land: scenes.splash(b, l, bleed=bleed))
+            background("CrossPromoX/cpx_scene_%s_%s.png" % (short, o), *sz,
+                       lambda bleed=False, b=brand, l=land: scenes.splash(b, l, "scene", bleed))
             add("CrossPromoX/cpx_banner_%s_%s.png" % (brand, o), *(scenes.BANNER_LANDSCAPE if land else (768, 102)),
                 lambda b=brand, l=land: scenes.promo_banner(b, l))
     add("CrossPromoX/loading_circle.png", 200, 200, scenes.loading_circle)

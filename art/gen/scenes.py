@@ -74,7 +74,7 @@ def flowers(rng, w, y0, y1, n):
     return out
 
 
-def main_menu_bg():
+def main_menu_bg(bleed=False):
     d = Doc(W, H)
     rng = random.Random(3)
     out = sky(d, W, H, "#ffc7e6", "#d9ecff")
@@ -87,6 +87,8 @@ def main_menu_bg():
     out += hills(d, W, H, 860, "#9fe3b8", 25, 5)
     out += path("M180,1024 C230,960 260,920 250,880 L300,880 C320,930 360,980 420,1024 Z", fill="#ffe9c7", opacity=0.9)
     out += flowers(rng, W, 880, 1010, 40)
+    if bleed:
+        return with_bleed(d, W, H, main_menu_margin(d), out)
     return d.render(out)
 
 
@@ -110,7 +112,7 @@ def title(frame):
     return d.render(out)
 
 
-def char_select_bg():
+def char_select_bg(bleed=False):
     d = Doc(W, H)
     rng = random.Random(5)
     out = rect(0, 0, W, H, fill=d.lin([(0, "#f3e4ff"), (1, "#ffe1ef")], 0, 0, 0, 1))
@@ -138,6 +140,8 @@ def char_select_bg():
         out += ellipse(x, yy, 110, 18, fill="#d94f9c", opacity=0.18)
     out += ui.ribbon(d, W / 2, 185, 560, 96, BERRY, "Choose a Princess", 44)
     out += sparkles(rng, W, H, 20, SUN, 6, 14)
+    if bleed:
+        return with_bleed(d, W, H, char_select_margin(d), out)
     return d.render(out)
 
 
@@ -154,7 +158,7 @@ def tiles(d, w, h, y0, y1, c1="#dff6fb", c2="#c8eef6", size=64):
     return out
 
 
-def washing_bg():
+def washing_bg(bleed=False):
     d = Doc(W, H)
     rng = random.Random(7)
     out = tiles(d, W, H, 0, 820)
@@ -183,10 +187,12 @@ def washing_bg():
         out += circle(x, y, r, fill="#ffffff", opacity=0.35, stroke="#ffffff", stroke_width=2)
         out += circle(x - r * 0.35, y - r * 0.35, r * 0.25, fill="#ffffff", opacity=0.8)
     out += path(heart(700, 420, 22), fill=PINK, opacity=0.5)
+    if bleed:
+        return with_bleed(d, W, H, washing_margin(d), out)
     return d.render(out)
 
 
-def salon_bg():
+def salon_bg(bleed=False):
     d = Doc(W, H)
     rng = random.Random(9)
     out = rect(0, 0, W, H, fill="#ffe6f2")
@@ -217,7 +223,258 @@ def salon_bg():
             out += ellipse(x0 + 46 + (k - 2) * 12, 570 - abs(k - 2) * 8, 9, 22, fill="#6fd39a",
                            transform="rotate(%d %s %s)" % ((k - 2) * 20, f(x0 + 46 + (k - 2) * 12), f(570 - abs(k - 2) * 8)))
     out += sparkles(rng, W, H, 14, "#ffffff", 6, 14, ymax=120)
+    if bleed:
+        return with_bleed(d, W, H, salon_margin(d), out)
     return d.render(out)
+
+
+# ---- bleed: the margins round the design part ------------------------------
+#
+# The game fits the design part whole into any window and fills the rest
+# with the background's bleed picture: a larger canvas centred on the design
+# part, stored at half resolution under Bleed/ and drawn under the design
+# part. A portrait design (768 x 1024) sits in 2400 x 1800, which covers a
+# 9:21 phone held upright and a 21:9 one held sideways; a landscape one
+# (1820 x 1024) in 2400 x 1400, which covers 4:3 to 21:9.
+BLEED_PORTRAIT = (2400, 1800)
+BLEED_LANDSCAPE = (2400, 1400)
+BLEED_SCALE = 0.5
+
+
+def bleed_canvas(w, h):
+    """(x, y, width, height) of the bleed canvas in the design part's pixels."""
+    cw, ch = BLEED_PORTRAIT if h > w else BLEED_LANDSCAPE
+    return (w - cw) / 2.0, (h - ch) / 2.0, cw, ch
+
+
+def bleed_size(w, h):
+    _, _, cw, ch = bleed_canvas(w, h)
+    return int(cw * BLEED_SCALE), int(ch * BLEED_SCALE)
+
+
+def with_bleed(d, w, h, margin, body):
+    """The bleed picture: the margin drawing, with the design part drawn over
+    it exactly as in its own picture and clipped to its edges. The margin
+    carries on whatever the design part cuts at its edges."""
+    x, y, cw, ch = bleed_canvas(w, h)
+    return d.render_box(margin + g(body, clip_path=d.clip(rect(0, 0, w, h))), x, y, cw, ch)
+
+
+def margin_spots(rng, w, h, n, clear, y0=None, y1=None):
+    """Up to n random points of the canvas outside the design part, at least
+    `clear` from it (so nothing of the margin is cut at its edge), ever
+    sparser further out, so the margins stay calm."""
+    cx, cy, cw, ch = bleed_canvas(w, h)
+    y0 = cy if y0 is None else y0
+    y1 = cy + ch if y1 is None else y1
+    out = []
+    for _ in range(n):
+        x, y, keep = rng.uniform(cx, cx + cw), rng.uniform(y0, y1), rng.random()
+        dist = math.hypot(max(-x, x - w, 0), max(-y, y - h, 0))
+        if dist >= clear and keep < 1 - 0.7 * min(1.0, (dist - clear) / 900.0):
+            out.append((x, y))
+    return out
+
+
+def through(pts, first=None, last=None):
+    """Cubic segments through pts (the path already stands at pts[0]),
+    Catmull-Rom inside; first and last are the end handles, so a curve can
+    leave or meet another one without a corner."""
+    n = len(pts)
+
+    def handle(i):
+        if i == 0 and first is not None:
+            return first
+        if i == n - 1 and last is not None:
+            return last
+        a, b = pts[max(i - 1, 0)], pts[min(i + 1, n - 1)]
+        return ((b[0] - a[0]) / 6.0, (b[1] - a[1]) / 6.0)
+
+    d = ""
+    for i in range(n - 1):
+        (x1, y1), (x2, y2) = pts[i], pts[i + 1]
+        h1, h2 = handle(i), handle(i + 1)
+        d += " C%s,%s %s,%s %s,%s" % (f(x1 + h1[0]), f(y1 + h1[1]), f(x2 - h2[0]), f(y2 - h2[1]), f(x2), f(y2))
+    return d
+
+
+def hills_margin(w, h, y, color, amp, seed, step=230):
+    """A row of hills() carried on to the canvas's sides: each side leaves
+    the design's curve where it meets the edge, in the same direction, and
+    rolls on in wider, gentler hills; the row's ground fills the canvas down
+    to its bottom."""
+    rng = random.Random(seed)
+    pts = [(0, h), (0, y)]
+    for i in range(1, 7):
+        pts.append((i * w / 6, y + rng.uniform(-amp, amp)))
+    pts += [(w, h)]
+    cx, cy, cw, ch = bleed_canvas(w, h)
+    bottom = cy + ch + 10
+    more = random.Random(seed * 31 + 7)
+    left = [pts[1]]
+    while left[-1][0] > cx:
+        left.append((left[-1][0] - step, y + more.uniform(-amp, amp) * 1.2))
+    right = [pts[-2]]
+    while right[-1][0] < cx + cw:
+        right.append((right[-1][0] + step, y + more.uniform(-amp, amp) * 1.2))
+    # The design's curve at its two edge points (Catmull-Rom handles).
+    lh = ((pts[2][0] - pts[0][0]) / 6.0, (pts[2][1] - pts[0][1]) / 6.0)
+    rh = ((pts[-1][0] - pts[-3][0]) / 6.0, (pts[-1][1] - pts[-3][1]) / 6.0)
+    left.reverse()
+    dd = "M%s,%s L%s,%s" % (f(left[0][0]), f(bottom), f(left[0][0]), f(left[0][1]))
+    dd += through(left, last=lh)
+    dd += " L%s,%s" % (f(right[0][0]), f(right[0][1]))
+    dd += through(right, first=rh)
+    dd += " L%s,%s Z" % (f(right[-1][0]), f(bottom))
+    return path(dd, fill=color)
+
+
+def replay(seed, *calls):
+    """What the design part's random scatter drew, drawn again in the margin
+    so that a sparkle or a bubble cut at the design's edge goes on past it."""
+    rng = random.Random(seed)
+    return "".join(c(rng) for c in calls)
+
+
+def main_menu_margin(d):
+    rng = random.Random(33)
+    cx, cy, cw, ch = bleed_canvas(W, H)
+    out = rect(cx, cy, cw, ch, fill=d.lin([(0, "#ffc7e6"), (1, "#d9ecff")], 0, 0, 0, H, units=True))
+    for x, y in margin_spots(rng, W, H, 26, 90, cy + 60, 600):
+        out += cloud(x, y, rng.uniform(30, 55), 0.85)
+    out += replay(3, lambda r: sparkles(r, W, H, 26, ymax=600))
+    for x, y in margin_spots(rng, W, H, 120, 24, cy + 20, 660):
+        out += sparkle(x, y, rng.uniform(5, 13), "#ffffff", rng.uniform(0.4, 0.85))
+    out += hills_margin(W, H, 760, "#c3f0d2", 30, 2)
+    out += hills_margin(W, H, 860, "#9fe3b8", 25, 5)
+    # The path to the castle comes on down towards the player.
+    out += path("M180,1024 C130,1088 80,1250 60,%d L640,%d C610,1250 480,1068 420,1024 Z" % (cy + ch + 10, cy + ch + 10),
+                fill="#ffe9c7", opacity=0.9)
+
+    def on_path(x, y):
+        t = (y - 1024) / (cy + ch - 1024)
+        return y > 1010 and 180 - 120 * t - 20 < x < 420 + 220 * t + 20
+
+    spots = [p for p in margin_spots(rng, W, H, 420, 16, 925, cy + ch - 10) if not on_path(*p)]
+    out += replay(3, lambda r: sparkles(r, W, H, 26, ymax=600) and "", lambda r: flowers(r, W, 880, 1010, 40))
+    for x, y in spots:
+        c = rng.choice(["#ff8fc6", "#ffffff", "#ffd23f", "#b89cff"])
+        for k in range(5):
+            a = math.radians(k * 72)
+            out += circle(x + 7 * math.cos(a), y + 7 * math.sin(a), 6, fill=c)
+        out += circle(x, y, 4.5, fill="#ffb020")
+    return out
+
+
+def char_select_margin(d):
+    rng = random.Random(55)
+    cx, cy, cw, ch = bleed_canvas(W, H)
+    x1, y1 = cx + cw, cy + ch
+    out = rect(cx, cy, cw, ch, fill=d.lin([(0, "#f3e4ff"), (1, "#ffe1ef")], 0, 0, 0, H, units=True))
+    for i in range(int(cx // 64) * 64 - 64, int(x1) + 64, 64):
+        for j in range(int(cy // 64) * 64, int(y1) + 64, 64):
+            out += path(rounded_star(i + (32 if (j // 64) % 2 else 0), j, 7, 3, 4, -45), fill="#ffffff", opacity=0.5)
+    # The tied-back curtains' outer folds, just past the design's edges: the
+    # design cuts each curtain at the edge above its tie, where its hem runs
+    # level into the edge; the hem turns up into the curtain's outer edge.
+    top = -80
+    for s in (-1, 1):
+        e = 0 if s < 0 else W
+        body = "M%s,%s L%s,560 C%s,560 %s,560 %s,540 C%s,500 %s,300 %s,%s Z" % (
+            e, top, e, e + s * 28, e + s * 50, e + s * 58, e + s * 66, e + s * 62, e + s * 70, top)
+        out += path(body, fill="#ff8fc6" if s < 0 else "#e0559e", stroke=BERRY, stroke_width=6)
+        out += path(smooth_open([(e + s * 34, top), (e + s * 30, 300), (e + s * 26, 530)]), fill="none",
+                    stroke="#ffffff", stroke_width=5, opacity=0.35)
+    # The pelmet goes on in its scallops, hung from a rod over more wall.
+    out += rect(cx, -74, cw, 74, fill="#d94f9c")
+    for k in (-2, -1, 1, 2):
+        out += g(path("M0,0 H768 V70 C600,110 500,80 384,110 C268,80 168,110 0,70 Z", fill="#d94f9c",
+                      stroke="#9c2f6f", stroke_width=5) +
+                 path("M0,60 C168,100 268,70 384,100 C500,70 600,100 768,60", fill="none", stroke=SUN, stroke_width=6),
+                 transform="translate(%d,0)" % (k * W))
+    out += rect(cx, -2.5, cw, 5, fill="#9c2f6f")
+    out += rect(cx - 20, -86, cw + 40, 18, 9, fill=SUN, stroke="#b77a00", stroke_width=4)
+    out += replay(5, lambda r: sparkles(r, W, H, 20, SUN, 6, 14))
+    for x, y in margin_spots(rng, W, H, 60, 20, 130, y1):
+        out += sparkle(x, y, rng.uniform(5, 12), SUN, rng.uniform(0.4, 0.85))
+    return out
+
+
+def tiles_box(x0, x1, y0, y1, c1="#dff6fb", c2="#c8eef6", size=64):
+    """tiles() over any span, on the same grid (lines on multiples of size)."""
+    i0, j0 = int(x0 // size) * size, int(y0 // size) * size
+    out = rect(x0, y0, x1 - x0, y1 - y0, fill=c1)
+    for i in range(i0, int(x1) + size, size):
+        for j in range(j0, int(y1), size):
+            if (i // size + j // size) % 2:
+                out += rect(i, max(j, y0), size, min(j + size, y1) - max(j, y0), fill=c2)
+    for i in range(i0, int(x1) + size, size):
+        out += rect(i - 1.5, y0, 3, y1 - y0, fill="#ffffff", opacity=0.9)
+    for j in range(j0, int(y1) + 1, size):
+        if j >= y0:
+            out += rect(x0, j - 1.5, x1 - x0, 3, fill="#ffffff", opacity=0.9)
+    return out
+
+
+def washing_margin(d):
+    rng = random.Random(77)
+    cx, cy, cw, ch = bleed_canvas(W, H)
+    out = tiles_box(cx, cx + cw, cy, 820)
+    out += rect(cx, 800, cw, cy + ch - 800, fill=d.lin([(0, "#ffd9ec"), (1, "#ffb7d9")], 0, 800, 0, 1024, units=True))
+    out += rect(cx, 1024, cw, cy + ch - 1024, fill=d.lin([(0, "#ffb7d9", 0), (1, "#ffa8d1")], 0, 1024, 0, cy + ch,
+                                                          units=True))
+    out += rect(cx, 796, cw, 14, fill="#ffffff")
+    out += replay(7, lambda r: "".join(
+        circle(x, y, rr, fill="#ffffff", opacity=0.35, stroke="#ffffff", stroke_width=2) +
+        circle(x - rr * 0.35, y - rr * 0.35, rr * 0.25, fill="#ffffff", opacity=0.8)
+        for x, y, rr in [(r.uniform(20, W - 20), r.uniform(20, 560), r.uniform(8, 26)) for _ in range(14)]))
+    for x, y in margin_spots(rng, W, H, 60, 30, cy, 740):
+        rr = rng.uniform(8, 24)
+        out += circle(x, y, rr, fill="#ffffff", opacity=0.3, stroke="#ffffff", stroke_width=2)
+        out += circle(x - rr * 0.35, y - rr * 0.35, rr * 0.25, fill="#ffffff", opacity=0.7)
+    return out
+
+
+def salon_margin(d):
+    rng = random.Random(99)
+    cx, cy, cw, ch = bleed_canvas(W, H)
+    x0, x1, y1 = int(cx // 48) * 48 - 48, cx + cw, cy + ch
+    out = rect(cx, cy, cw, ch, fill="#ffe6f2")
+    for i in range(x0, int(x1) + 48, 48):
+        out += rect(i, cy, 24, 820 - cy, fill="#ffd3e8")
+    out += rect(cx, 800, cw, y1 - 800, fill=d.lin([(0, "#c9a6ff"), (1, "#a884f0")], 0, 800, 0, 1024, units=True))
+    out += rect(cx, 1024, cw, y1 - 1024, fill=d.lin([(0, "#a884f0", 0), (1, "#9a76e6")], 0, 1024, 0, y1, units=True))
+    out += rect(cx, 796, cw, 16, fill="#ffffff")
+    for i in range(int(cx // 96) * 96 - 96, int(x1) + 96, 96):
+        out += rect(i, 812, 48, y1 - 812, fill="#ffffff", opacity=0.12)
+    out += replay(9, lambda r: sparkles(r, W, H, 14, "#ffffff", 6, 14, ymax=120))
+    for x, y in margin_spots(rng, W, H, 70, 20, cy, 760):
+        out += sparkle(x, y, rng.uniform(5, 12), "#ffffff", rng.uniform(0.45, 0.9))
+    return out
+
+
+def splash_margin(d, brand, landscape):
+    w, h = BRAND_LANDSCAPE if landscape else (768, 1024)
+    b = BRANDS[brand]
+    cx, cy, cw, ch = bleed_canvas(w, h)
+    # The design's diagonal runs corner to corner of the design part: the
+    # same gradient in its own coordinates, held at its end colours beyond.
+    grad = d.lin([(0, b["c1"]), (1, b["c2"])], 0, 0, 1, 1, units=True, transform="matrix(%d 0 0 %d 0 0)" % (w, h))
+    out = rect(cx, cy, cw, ch, fill=grad)
+
+    def design_scatter(rng):
+        s = ""
+        for _ in range(18):
+            s += circle(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(20, 90), fill="#ffffff", opacity=0.08)
+        return s + sparkles(rng, w, h, 24, "#ffffff", 5, 14)
+
+    out += replay(len(brand) + landscape, design_scatter)
+    rng = random.Random(len(brand) * 13 + landscape)
+    for x, y in margin_spots(rng, w, h, 50, 95):
+        out += circle(x, y, rng.uniform(20, 90), fill="#ffffff", opacity=0.07)
+    for x, y in margin_spots(rng, w, h, 70, 16):
+        out += sparkle(x, y, rng.uniform(5, 13), "#ffffff", rng.uniform(0.45, 0.9))
+    return out
 
 
 # ---- brand artwork ---------------------------------------------------------
@@ -244,16 +501,14 @@ def brand_logo(d, cx, cy, s, brand):
     return out
 
 
-# The game's content scale makes every picture 1024 px high fill the window's
-# height, so the landscape backgrounds are 1024 high too, and as wide as a
-# 16:9 screen (narrower screens show their middle, as 9:16 phones do in
-# portrait). The publisher strip is 0.1 of the height and fills the width
-# from its left end: drawn for 4:3, the narrowest landscape.
+# The landscape backgrounds' design part is a 16:9 screen, 1024 high like
+# the portrait ones; windows of other shapes show their bleed round it. The
+# publisher strip is 0.1 of the height and as wide as a 4:3 screen.
 BRAND_LANDSCAPE = (1820, 1024)
 BANNER_LANDSCAPE = (1366, 102)
 
 
-def splash(brand, landscape, kind="splash"):
+def splash(brand, landscape, kind="splash", bleed=False):
     w, h = BRAND_LANDSCAPE if landscape else (768, 1024)
     d = Doc(w, h)
     b = BRANDS[brand]
@@ -279,6 +534,8 @@ def splash(brand, landscape, kind="splash"):
                     fill="#ffffff", stroke=darken(b["c1"], 0.3), sw=6)
         for x, y, r in ((0.1, 0.9, 30), (0.9, 0.88, 26), (0.12, 0.12, 22), (0.88, 0.14, 24)):
             out += path(rounded_star(w * x, h * y, r, r * 0.45), fill=b["accent"], opacity=0.85)
+    if bleed:
+        return with_bleed(d, w, h, splash_margin(d, brand, landscape), out)
     return d.render(out)
 
 

@@ -42,9 +42,11 @@ class Doc:
         self.n += 1
         return "%s%d" % (p, self.n)
 
-    def lin(self, stops, x1=0, y1=0, x2=0, y2=1, units=None):
+    def lin(self, stops, x1=0, y1=0, x2=0, y2=1, units=None, transform=None):
         i = self.uid("g")
         u = ' gradientUnits="userSpaceOnUse"' if units else ""
+        if transform:
+            u += ' gradientTransform="%s"' % transform
         s = "".join('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' %
                     (o, c, a) for o, c, a in _stops(stops))
         self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>%s</linearGradient>'
@@ -84,6 +86,12 @@ class Doc:
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %s %s" '
                 'preserveAspectRatio="none"><defs>%s</defs>%s</svg>'
                 % (self.w, self.h, f(vw), f(vh), "".join(self.defs), body))
+
+    def render_box(self, body, x, y, vw, vh):
+        """The drawing's region (x, y, vw, vh) of its own coordinates: for
+        canvases that reach beyond the picture's design part."""
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s %s %s %s">'
+                '<defs>%s</defs>%s</svg>' % (vw, vh, f(x), f(y), f(vw), f(vh), "".join(self.defs), body))
 
     def render(self, body):
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '

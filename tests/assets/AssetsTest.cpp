@@ -3,6 +3,7 @@
 // what the engine can use (pictures decode at their listed size, sounds are
 // 16-bit PCM WAV, particle files load with their textures, fonts are fonts).
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -248,13 +249,138 @@ TEST_F(Assets, PicturesDecodeAtTheirListedSize) {
     }
 }
 
+// Every full-screen background and its design part's size: portrait scenes
+// are laid out on 768 x 1024, the landscape splash and promotion pictures on
+// 1820 x 1024.
+struct Background {
+    const char* path;
+    int w, h;
+};
+const Background kBackgrounds[] = {
+    {"MainMenu/bg.png", 768, 1024},
+    {"1_CharacterSelectionScene/bg.png", 768, 1024},
+    {"HairWashingScene/bg.png", 768, 1024},
+    {"HairDryingScene/bg.png", 768, 1024},
+    {"CrossPromoX/splash-veltoapps-portrait.png", 768, 1024},
+    {"CrossPromoX/splash-quillaby-portrait.png", 768, 1024},
+    {"CrossPromoX/cpx_scene_velto_portrait.png", 768, 1024},
+    {"CrossPromoX/cpx_scene_quillaby_portrait.png", 768, 1024},
+    {"CrossPromoX/splash-veltoapps-landscape.png", 1820, 1024},
+    {"CrossPromoX/splash-quillaby-landscape.png", 1820, 1024},
+    {"CrossPromoX/cpx_scene_velto_landscape.png", 1820, 1024},
+    {"CrossPromoX/cpx_scene_quillaby_landscape.png", 1820, 1024},
+};
+
 TEST_F(Assets, BackgroundsFillTheDesignScreen) {
-    for (const char* p : {"MainMenu/bg.png", "1_CharacterSelectionScene/bg.png", "HairWashingScene/bg.png",
-                          "HairDryingScene/bg.png", "Images/EndScene/snapshoot_frame.png"}) {
+    for (const auto& b : kBackgrounds) {
         eng::Ref<eng::Image> img(eng::Image::create());
-        ASSERT_TRUE(img->initWithImageFile(p)) << p;
-        EXPECT_EQ(img->getWidth(), 768) << p;
-        EXPECT_EQ(img->getHeight(), 1024) << p;
+        ASSERT_TRUE(img->initWithImageFile(b.path)) << b.path;
+        EXPECT_EQ(img->getWidth(), b.w) << b.path;
+        EXPECT_EQ(img->getHeight(), b.h) << b.path;
+    }
+    eng::Ref<eng::Image> frame(eng::Image::create());
+    ASSERT_TRUE(frame->initWithImageFile("Images/EndScene/snapshoot_frame.png"));
+    EXPECT_EQ(frame->getWidth(), 768);
+    EXPECT_EQ(frame->getHeight(), 1024);
+}
+
+// Every picture a scene sets as its background is in the table above.
+TEST_F(Assets, EverySceneBackgroundIsListed) {
+    static const std::regex call(R"re(setBackground\("([^"]+)"\))re");
+    std::set<std::string> listed;
+    for (const auto& b : kBackgrounds) listed.insert(b.path);
+    int found = 0;
+    for (auto& f : fs::recursive_directory_iterator(fs::path(SALON_SOURCE_DIR) / "jni" / "Classes")) {
+        if (!f.is_regular_file() || f.path().extension() != ".cpp") continue;
+        std::string src = readFile(f.path());
+        for (auto it = std::sregex_iterator(src.begin(), src.end(), call); it != std::sregex_iterator(); ++it) {
+            ++found;
+            EXPECT_TRUE(listed.count((*it)[1])) << f.path().filename() << ": " << (*it)[1] << " has no bleed listed";
+        }
+    }
+    EXPECT_GT(found, 5);
+}
+
+// The bleed: the margins round the design part, which the game shows in
+// windows of any shape from 3:4 to 9:21 and from 4:3 to 21:9. A canvas of
+// 2400 x 1800 design pixels round a portrait design part and 2400 x 1400
+// round a landscape one, with the design part at its centre, stored at half
+// resolution, opaque. Its centre is the design part, and its margins carry
+// the picture on across the design part's edges without a seam.
+TEST_F(Assets, EveryBackgroundHasItsBleed) {
+    for (const auto& b : kBackgrounds) {
+        const std::string bleedPath = std::string("Bleed/") + b.path;
+        eng::Ref<eng::Image> design(eng::Image::create()), bleed(eng::Image::create());
+        ASSERT_TRUE(design->initWithImageFile(b.path)) << b.path;
+        ASSERT_TRUE(bleed->initWithImageFile(bleedPath)) << bleedPath;
+        const bool portrait = b.h > b.w;
+        const int cw = 2400, ch = portrait ? 1800 : 1400;
+        ASSERT_EQ(bleed->getWidth(), cw / 2) << bleedPath;
+        ASSERT_EQ(bleed->getHeight(), ch / 2) << bleedPath;
+        const int bw = bleed->getWidth(), bh = bleed->getHeight();
+        const auto& bp = bleed->rgba();
+        const auto& dp = design->rgba();
+        int clear = 0;
+        for (int i = 0; i < bw * bh; ++i) clear += bp[size_t(i) * 4 + 3] != 255;
+        EXPECT_EQ(clear, 0) << bleedPath << ": pixels not opaque";
+
+        auto bleedAt = [&](int x, int y, int c) { return int(bp[(size_t(y) * bw + x) * 4 + c]); };
+        // The design part, in bleed pixels.
+        const int x0 = (cw - b.w) / 4, y0 = (ch - b.h) / 4, x1 = x0 + b.w / 2, y1 = y0 + b.h / 2;
+        double centre = 0;
+        int n = 0;
+        for (int y = y0; y < y1; y += 3)
+            for (int x = x0; x < x1; x += 3, ++n)
+                for (int c = 0; c < 3; ++c) {
+                    int sum = 0;
+                    for (int k = 0; k < 4; ++k)
+                        sum += dp[(size_t(2 * (y - y0) + k / 2) * b.w + 2 * (x - x0) + k % 2) * 4 + c];
+                    centre += std::abs(sum / 4.0 - bleedAt(x, y, c)) / 3.0;
+                }
+        EXPECT_LT(centre / n, 2.0) << bleedPath << ": its centre is not the design part";
+
+        // Along each edge of the design part, piece by piece, the mean colour
+        // of a strip just outside it against one just inside. Pieces and
+        // strips span whole periods of the wall's tiles and stripes (32 and
+        // 24 bleed pixels), so a pattern that merely goes on across the edge
+        // reads as no difference.
+        const int piece = 96, depth = 24;
+        auto mean = [&](int xa, int ya, int xb, int yb, int c) {
+            double sum = 0;
+            for (int y = ya; y < yb; ++y)
+                for (int x = xa; x < xb; ++x) sum += bleedAt(x, y, c);
+            return sum / ((xb - xa) * (yb - ya));
+        };
+        struct Edge {
+            const char* name;
+            bool vertical;
+            int line, inward;
+        };
+        const Edge edges[] = {
+            {"left", true, x0, 1}, {"right", true, x1, -1}, {"top", false, y0, 1}, {"bottom", false, y1, -1}};
+        // The strip along edge e from `at`, inside the design part (side 1)
+        // or outside it (side -1).
+        auto strip = [&](const Edge& e, int at, int side, int c) {
+            int a = e.line, z = e.line + side * e.inward * depth;
+            int lo = std::min(a, z), hi = std::max(a, z);
+            return e.vertical ? mean(lo, at, hi, at + piece, c) : mean(at, lo, at + piece, hi, c);
+        };
+        for (const Edge& e : edges) {
+            const int from = e.vertical ? y0 : x0, to = e.vertical ? y1 : x1;
+            double worst = 0, total = 0;
+            int worstAt = 0, pieces = 0;
+            for (int at = from; at + piece <= to; at += piece / 2) {
+                double d = 0;
+                for (int c = 0; c < 3; ++c) d += std::abs(strip(e, at, 1, c) - strip(e, at, -1, c)) / 3.0;
+                if (d > worst) worst = d, worstAt = at;
+                total += d;
+                ++pieces;
+            }
+            EXPECT_LT(worst, 25.0) << bleedPath << ": a seam along the design part's " << e.name
+                                   << " edge, at bleed pixel " << worstAt;
+            EXPECT_LT(total / pieces, 10.0)
+                << bleedPath << ": the margin along the design part's " << e.name << " edge does not go on from it";
+        }
     }
 }
 
