@@ -168,3 +168,15 @@ void BaseScene::onExit() {
     cancelSceneRequests();
     Layer::onExit();
 }
+
+void BaseScene::spreadNavButtons(float inset) {
+    if (!nextButton || !backButton) return;
+    const float w = background ? background->getContentSize().width : backgroundSize.width;
+    const float h = backgroundSize.height;
+    backButton->setPosition(inset * w, 0.1f * h);
+    nextButton->stopAllActions();
+    nextButton->setPosition((1 - inset) * w, 0.1f * h);
+    nextButton->runAction(
+        RepeatForever::create(Sequence::create({MoveTo::create(0.5f, Vec2((0.98f - inset) * w, 0.1f * h)),
+                                                MoveTo::create(0.5f, Vec2((1 - inset) * w, 0.1f * h))})));
+}

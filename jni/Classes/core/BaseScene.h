@@ -17,6 +17,10 @@ public:
 
     void setBackground(const std::string& path);
     void setNavButtons(bool nextVisible);
+    // Moves the back and next buttons out to `inset` of the width from the
+    // sides (the next one bobbing there as before): for a scene whose
+    // princess wears something wide at their height.
+    void spreadNavButtons(float inset);
     // Clamps point.y into [0.2 H, 0.8 H] of the background and places the sprite.
     void moveInBound(eng::Node* sprite, eng::Vec2 point);
 

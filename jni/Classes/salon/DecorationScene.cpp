@@ -36,6 +36,9 @@ bool DecorationScene::init() {
     setTouchEnabled(true);
     setBackground("HairDryingScene/bg.png");
     setNavButtons(true);
+    // Her necklace (246 wide, under her chin) reaches out to where the back
+    // and next buttons stand in the other scenes.
+    spreadNavButtons(0.16f);
     setContent();
     return true;
 }

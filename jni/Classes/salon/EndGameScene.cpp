@@ -18,6 +18,7 @@ namespace {
 constexpr float kFrameScaleHidden = 2.0f;
 constexpr float kFirstFlashDelay = 1.0f, kAdDelay = 1.5f;
 constexpr float kFlashTime = 1.0f, kZoomTime = 0.3f;
+constexpr int kNextMenuZ = 100, kWhiteLayerZ = 110;
 }  // namespace
 
 Scene* EndGameScene::scene() { return sceneWith<EndGameScene>(); }
@@ -91,18 +92,22 @@ void EndGameScene::addButtons() {
 
     nextCharacterButton = ImageItem::create("EndScene/next-character.png", "EndScene/next-character.png",
                                             bind(this, &EndGameScene::nextCharaBtnPressed));
-    nextCharacterButton->setPosition(0.75f * W(), 0.18f * H());
+    // On the mirror at her right, between the frame's feedback and main
+    // buttons: clear of her face and of the longest hairdo, which reach the
+    // bottom of the screen at the old place low on the right.
+    nextCharacterButton->setPosition(0.8f * W(), 0.7f * H());
     nextCharacterButton->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 1.1f, 1.2f));
     Menu* nextMenu = Menu::create({nextCharacterButton});
     nextMenu->setPosition(0, 0);
-    background->addChild(nextMenu, 100);
+    background->addChild(nextMenu, kNextMenuZ);
 }
 
 void EndGameScene::setWhiteLayer() {
     whiteLayer = ColorLayer::create(Color4B(255, 255, 255, 255), W(), H());
     whiteLayer->setPosition(0, 0);
     whiteLayer->setOpacity(0);
-    background->addChild(whiteLayer, 30);
+    // Over every button too: a flash is the whole picture going white.
+    background->addChild(whiteLayer, kWhiteLayerZ);
 }
 
 void EndGameScene::onGirlGroomActionEnded() { startSnapshootAction(); }

@@ -10,6 +10,12 @@
 
 using namespace eng;
 
+namespace {
+// Her brows are at 0.83 of the salon princess's height, her hairline at 0.9:
+// the comb (90 high) centred here lies on her hair with its teeth above them.
+constexpr float kCombRestY = 0.96f;
+}  // namespace
+
 Scene* HairCombScene::scene() { return sceneWith<HairCombScene>(); }
 
 HairCombScene* HairCombScene::create() { return createWith<HairCombScene>(); }
@@ -74,7 +80,8 @@ void HairCombScene::combButtonCallback() {
     comb = Sprite::create("CuttingScene/comb.png");
     comb->setPosition(-1.0f * p.width, 1.0f * p.height);
     princess->addChild(comb, 20);
-    comb->runAction(MoveTo::create(0.5f, Vec2(0.5f * p.width, 0.7f * p.height)));
+    // Held to the hair above her brows, not over her eyes (at 0.674 h).
+    comb->runAction(MoveTo::create(0.5f, Vec2(0.5f * p.width, kCombRestY * p.height)));
 
     hintArrow = Sprite::create("Images/CuttingScene/arrow_queu.png");
     hintArrow->setPosition(0.4f * W(), 0.2f * H());

@@ -11,8 +11,10 @@
 using namespace eng;
 
 namespace {
-// The scissors' fly-in, stopped by the first tap so that they jump to it.
-constexpr int kFlyInTag = 1;
+// The scissors' fly-in, stopped by the first tap so that they jump to it;
+// and their glide off her face after a snip, stopped by the next tap.
+constexpr int kFlyInTag = 1, kRestTag = 2;
+constexpr float kSnipTime = 0.6f, kRestGlide = 0.25f;
 }  // namespace
 
 Scene* HairCuttingScene::scene() { return sceneWith<HairCuttingScene>(); }
@@ -120,6 +122,33 @@ void HairCuttingScene::decrease(const Region& r) {
     hair = addHair(r);
 }
 
+// Her face from brows to chin, cheek to cheek, in the background's space
+// (the salon princess's eye line is at 0.674 of her height, one eye-to-mouth
+// distance is 0.251 of it).
+Rect HairCuttingScene::faceBox() const {
+    const Size p = princess->getContentSize();
+    const Vec2 origin = princess->getPosition() - Vec2(0.5f * p.width, 0.5f * p.height);
+    const float u = 0.251f * p.height, ex = origin.x + 0.5f * p.width, ey = origin.y + 0.674f * p.height;
+    return Rect(ex - 1.2f * u, ey - 1.6f * u, 2.4f * u, 2.22f * u);
+}
+
+// The nearest place for the scissors whose picture stays off her face:
+// beside it on the side they are on, or above her brows.
+Vec2 HairCuttingScene::restingPlace(Vec2 at) const {
+    const Rect face = faceBox();
+    const Size s = scissors->getContentSize();
+    const float hw = 0.5f * s.width, hh = 0.5f * s.height;
+    const Rect box(at.x - hw, at.y - hh, s.width, s.height);
+    const bool overlaps =
+        box.maxX() > face.minX() && box.minX() < face.maxX() && box.maxY() > face.minY() && box.minY() < face.maxY();
+    if (!overlaps) return at;
+    const Vec2 left(face.minX() - hw, at.y), right(face.maxX() + hw, at.y), above(at.x, face.maxY() + hh);
+    Vec2 best = above;
+    for (Vec2 c : {left, right})
+        if (c.distance(at) < best.distance(at)) best = c;
+    return best;
+}
+
 void HairCuttingScene::decreaseLeftLength() { decrease(left()); }
 void HairCuttingScene::decreaseUpLength() { decrease(top()); }
 void HairCuttingScene::decreaseRightLength() { decrease(right()); }
@@ -149,8 +178,17 @@ void HairCuttingScene::onTouchesBegan(const TouchSet& touches) {
     else if (rightArea->boundingBox().containsPoint(p)) decreaseRightLength();
 
     scissors->stopActionByTag(kFlyInTag);
+    scissors->stopActionByTag(kRestTag);
     scissors->setPosition(p.x + GameManager::getWidthAdjustedPoint(50), p.y);
     startScissorAnimation();
+    // They snip where the finger is; then they rest on her hair, not on her
+    // face (a tap on the side hair by her cheek leaves them on her nose).
+    const Vec2 rest = restingPlace(scissors->getPosition());
+    if (!(rest == scissors->getPosition())) {
+        Action* glide = Sequence::create({DelayTime::create(kSnipTime), MoveTo::create(kRestGlide, rest)});
+        glide->setTag(kRestTag);
+        scissors->runAction(glide);
+    }
     if (!scissorsUsed) {
         scissorsUsed = true;
         GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Clicks");

@@ -37,6 +37,8 @@ public:
     eng::ColorLayer* topArea = nullptr;
     eng::ColorLayer* rightArea = nullptr;
     eng::Sprite* scissors = nullptr;
+    eng::Rect faceBox() const;
+    eng::Vec2 restingPlace(eng::Vec2 at) const;
     eng::Sprite* hintArrow = nullptr;
     bool scissorsUsed = false;
 

@@ -1,9 +1,11 @@
 #include "salon/HairDryingScene.h"
+#include <algorithm>
 #include "salon/SalonProgressBar.h"
 #include <cstdint>
 #include <cstdlib>
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/ActionsManager.h"
+#include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
 #include "salon/HairCombScene.h"
@@ -102,7 +104,10 @@ void HairDryingScene::startTowelMode() {
     towel->setPosition(W() + 0.5f * towel->getContentSize().width, 0.5f * H());
     background->addChild(towel, 10);
 
-    towelHome = Vec2(W() - 0.5f * standW, towel->getPositionY());
+    // Both whole on screen: the towel is wider than its stand, so the wider
+    // of the two sets how far in from the right edge they stand.
+    const float halfWidest = 0.5f * std::max(standW, towel->getContentSize().width);
+    towelHome = Vec2(W() - halfWidest - 0.008f * W(), towel->getPositionY());
     towelStand->runAction(MoveTo::create(0.5f, towelHome));
     towel->runAction(MoveTo::create(0.5f, towelHome));
 
