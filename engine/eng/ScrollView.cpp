@@ -83,7 +83,10 @@ void addDrawnExtent(const Node* n, const AffineTransform& toSpace, Rect& box, bo
     if (!n->isVisible()) return;
     const AffineTransform t = toSpace.concat(n->nodeToParentTransform());
     const bool sized = n->getContentSize().width > 0 && n->getContentSize().height > 0;
-    const bool window = dynamic_cast<const Layer*>(n) && !dynamic_cast<const ColorLayer*>(n);
+    // A clear colour layer (a page that only holds a label) draws nothing
+    // of its own either.
+    const auto* colour = dynamic_cast<const ColorLayer*>(n);
+    const bool window = (dynamic_cast<const Layer*>(n) && !colour) || (colour && colour->getOpacity() == 0);
     if (sized && !window) {
         const Size& c = n->getContentSize();
         const Rect r = t.applyToRect({0, 0, c.width, c.height});
