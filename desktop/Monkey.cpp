@@ -129,7 +129,13 @@ ScriptPoint Monkey::pick(const std::vector<MonkeyTarget>& targets, eng::Size win
     double fx = (rng_.unit() + rng_.unit()) / 2, fy = (rng_.unit() + rng_.unit()) / 2;
     float x = chosen->box.minX() + float(fx) * chosen->box.size.width;
     float y = chosen->box.minY() + float(fy) * chosen->box.size.height;
-    long dx = std::lround(x * kDesignWidth / window.width), dy = std::lround(y * kDesignHeight / window.height);
+    // Back to the design screen the script speaks, through the design box the
+    // game fitted into the window.
+    const eng::Rect box = eng::Director::instance()->getDesignBox();
+    const float bw = box.size.width > 0 ? box.size.width : window.width;
+    const float bh = box.size.height > 0 ? box.size.height : window.height;
+    long dx = std::lround((x - box.origin.x) * kDesignWidth / bw);
+    long dy = std::lround((y - box.origin.y) * kDesignHeight / bh);
     return point(std::min(std::max(dx, 0L), long(kDesignWidth) - 1),
                  std::min(std::max(dy, 0L), long(kDesignHeight) - 1));
 }

@@ -181,11 +181,18 @@ ParseResult parseFile(const std::string& path) {
     return parse(text);
 }
 
+// Design-screen points land where the game draws them: in the design box the
+// game fitted into the window (the whole window when nothing was fitted).
+// Percentages stay percentages of the window.
 Vec2 toWindow(const ScriptPoint& p, Size w) {
-    auto conv = [](const Coord& c, float window, float design) {
-        return c.percent ? c.value / 100.0f * window : c.value * window / design;
+    const Director* d = Director::instance();
+    const Rect box = d->getDesignBox();
+    const Size design = d->getDesignSize().width > 0 ? d->getDesignSize() : Size(kDesignWidth, kDesignHeight);
+    auto conv = [](const Coord& c, float window, float origin, float boxLength, float design) {
+        return c.percent ? c.value / 100.0f * window : origin + c.value * boxLength / design;
     };
-    return {conv(p.x, w.width, kDesignWidth), conv(p.y, w.height, kDesignHeight)};
+    return {conv(p.x, w.width, box.origin.x, box.size.width, design.width),
+            conv(p.y, w.height, box.origin.y, box.size.height, design.height)};
 }
 
 Runner::Runner(std::vector<Command> commands, bool headless, size_t first)

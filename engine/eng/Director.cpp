@@ -32,6 +32,8 @@ void Director::setFrameSize(float w, float h) {
         return;
     }
     frame_ = {w, h};
+    // A fit belongs to the frame it was made for.
+    design_ = Size();
 }
 
 void Director::setContentScaleFactor(float f) {
@@ -42,6 +44,28 @@ void Director::setContentScaleFactor(float f) {
         return;
     }
     scaleFactor_ = f;
+}
+
+void Director::fitDesignSize(const Size& design) {
+    if (!(design.width > 0) || !(design.height > 0) || !(frame_.width > 0) || !(frame_.height > 0)) {
+        log("Director: cannot fit a design size of %gx%g into a frame of %gx%g", design.width, design.height,
+            frame_.width, frame_.height);
+        return;
+    }
+    design_ = design;
+    setContentScaleFactor(std::max(design.width / frame_.width, design.height / frame_.height));
+}
+
+Rect Director::getDesignBox() const {
+    if (!(design_.width > 0) || !(design_.height > 0)) return Rect(0, 0, frame_.width, frame_.height);
+    const float w = design_.width / scaleFactor_, h = design_.height / scaleFactor_;
+    return Rect((frame_.width - w) / 2, (frame_.height - h) / 2, w, h);
+}
+
+Vec2 Director::designToWindow(Vec2 p) const {
+    const Rect box = getDesignBox();
+    const Size d = design_.width > 0 && design_.height > 0 ? design_ : frame_;
+    return Vec2(box.origin.x + p.x * box.size.width / d.width, box.origin.y + p.y * box.size.height / d.height);
 }
 
 void Director::runWithScene(Scene* s) {
@@ -165,14 +189,17 @@ void Director::mainLoopStep(float dt) {
     ++frames_;
     totalTime_ += dt;
     if (!paused_) scheduler_->update(dt);
-    if (renderer_) {
-        renderer_->beginFrame(Color4B(0, 0, 0, 255));
-        const AffineTransform id = AffineTransform::identity();
-        if (running_) running_->visit(*renderer_, id, 255);
-        if (notificationNode_) notificationNode_->visit(*renderer_, id, 255);
-        renderer_->endFrame();
-    }
+    drawFrame();
     AutoreleasePool::instance().drain();
+}
+
+void Director::drawFrame() {
+    if (!renderer_) return;
+    renderer_->beginFrame(clear_);
+    const AffineTransform id = AffineTransform::identity();
+    if (running_) running_->visit(*renderer_, id, 255);
+    if (notificationNode_) notificationNode_->visit(*renderer_, id, 255);
+    renderer_->endFrame();
 }
 
 void Director::reset() {

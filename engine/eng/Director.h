@@ -20,7 +20,8 @@ public:
     static Director* instance();
 
     // The frame (window or surface) size in pixels. No design resolution:
-    // the window size in points equals the frame size.
+    // the window size in points equals the frame size. A new frame size drops
+    // a fitted design size (below).
     void setFrameSize(float w, float h);
     Size getFrameSize() const { return frame_; }
     Size getWinSize() const { return frame_; }
@@ -29,6 +30,21 @@ public:
     // points = pixels / factor for textures decoded from image files.
     void setContentScaleFactor(float f);
     float getContentScaleFactor() const { return scaleFactor_; }
+
+    // The design screen fitted whole into the frame: the content scale factor
+    // becomes the larger of design / frame over the two axes, so a picture
+    // made for the design screen is as large as fits, and the design box
+    // (that picture's rectangle, centred in the window) is where layout made
+    // for the design screen lands. What lies around the box is margin.
+    void fitDesignSize(const Size& design);
+    // Without a fitted design size the whole window is the design box.
+    const Size& getDesignSize() const { return design_; }
+    Rect getDesignBox() const;
+    // A point of the design screen (origin lower left, y up) in window points.
+    Vec2 designToWindow(Vec2 designPoint) const;
+    // The colour each frame is cleared to (black by default).
+    void setClearColor(const Color4B& c) { clear_ = c; }
+    const Color4B& getClearColor() const { return clear_; }
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
@@ -75,6 +91,9 @@ public:
     // One frame: pending scene swap, frame hooks, scheduler (unless paused),
     // draw into the renderer (if any), autorelease pool drain.
     void mainLoopStep(float dt);
+    // Draws the running scene and the notification node again, with no
+    // time passing (checks that compare frames drawn differently).
+    void drawFrame();
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
     unsigned long getTotalFrames() const { return frames_; }
@@ -88,6 +107,8 @@ private:
     Director();
     void setNextScene();
     Size frame_;
+    Size design_;
+    Color4B clear_{0, 0, 0, 255};
     float scaleFactor_ = 1;
     double interval_ = 1.0 / 60;
     bool stats_ = false, depthTest_ = false, paused_ = false, ended_ = false;

@@ -3,6 +3,7 @@
 // house-icons banner rule.
 #include <gtest/gtest.h>
 #include "GameTestSupport.h"
+#include "core/BackgroundBleed.h"
 #include "core/BaseScene.h"
 #include "DesignCheckScene.h"
 #include "core/GameManager.h"
@@ -82,21 +83,33 @@ TEST_F(BaseSceneTest, BaseSetUpAllowsHouseIconsAndMeasuresTheWindow) {
     scene->release();
 }
 
-TEST_F(BaseSceneTest, MoveInBoundKeepsToolsInTheWorkingBand) {
+// Up and down the working band; sideways the finger's x, but the whole tool
+// stays inside the window (the background, 760 wide, is centred in the
+// 768-wide window: its x runs from -4 to 764 across the window).
+TEST_F(BaseSceneTest, MoveInBoundKeepsToolsInTheWorkingBandAndTheWindow) {
     NavScene* scene = run(NavScene::create(false));
     const float h = kSceneH;
     struct Case {
         Vec2 in, out;
     };
-    const Case cases[] = {
+    const Case dot[] = {
         {{100, 0.8f * h}, {100, 0.8f * h}},  // at the band's edges: unchanged
         {{100, 0.2f * h}, {100, 0.2f * h}}, {{100, 0.9f * h}, {100, 0.8f * h}},
-        {{100, 0.1f * h}, {100, 0.2f * h}}, {{-50, 0.5f * h}, {-50, 0.5f * h}},  // x is never touched
-        {{900, -300}, {900, 0.2f * h}},
+        {{100, 0.1f * h}, {100, 0.2f * h}}, {{-4, 0.5f * h}, {-4, 0.5f * h}},  // on the window's edge
+        {{-50, 0.5f * h}, {-4, 0.5f * h}},  {{900, -300}, {764, 0.2f * h}},
     };
-    Sprite* tool = Sprite::create();
+    Sprite* point = Sprite::create();
+    scene->addChild(point);
+    for (const Case& c : dot) {
+        scene->moveInBound(point, c.in);
+        EXPECT_EQ(point->getPosition(), c.out) << c.in.x << "," << c.in.y;
+    }
+    // A tool 100 wide keeps its half inside: its centre from 46 to 714.
+    Sprite* tool = Sprite::create("Navigation/next.png");
     scene->addChild(tool);
-    for (const Case& c : cases) {
+    const Case wide[] = {
+        {{46, 0.5f * h}, {46, 0.5f * h}}, {{10, 0.5f * h}, {46, 0.5f * h}}, {{740, 0.5f * h}, {714, 0.5f * h}}};
+    for (const Case& c : wide) {
         scene->moveInBound(tool, c.in);
         EXPECT_EQ(tool->getPosition(), c.out) << c.in.x << "," << c.in.y;
     }
@@ -282,4 +295,89 @@ TEST_F(BaseSceneTest, HouseIconsBannerOnlyWhereScenesAllowIt) {
     logs.clear();
     GameManager::sharedGameManager()->houseAdBannerShown = false;
     EXPECT_FALSE(bannerShown(NavScene::create(true)));
+}
+
+// A tall phone's window (540 x 1170): the design box is 540 x 720 with
+// margins of 225 above and below, which the bleed picture fills.
+class BackgroundBleedTest : public BaseSceneTest {
+protected:
+    BackgroundBleedTest() {
+        width = 540;
+        height = 1170;
+    }
+    void SetUp() override {
+        BaseSceneTest::SetUp();
+        Director::instance()->fitDesignSize(Size(768, 1024));
+        // A design picture whose top row is red and bottom row blue, the rest grey.
+        std::vector<uint8_t> px(size_t(768) * 1024 * 4, 200);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        for (int x = 0; x < 768; ++x) {
+            uint8_t* top = &px[size_t(x) * 4];
+            uint8_t* bottom = &px[(size_t(1023) * 768 + size_t(x)) * 4];
+            top[0] = 255, top[1] = top[2] = 0;
+            bottom[0] = bottom[1] = 0, bottom[2] = 255;
+        }
+        writePicture("Fit/bg.png", 1, 1);  // makes the folder
+        Ref<Image> img(Image::create());
+        ASSERT_TRUE(img->initWithRGBA(768, 1024, px.data()));
+        ASSERT_TRUE(img->saveToFile(assetDir + "Fit/bg.png", false));
+    }
+    class FitScene : public BaseScene {
+    public:
+        static FitScene* create() { return createWith<FitScene>(); }
+        bool init() override {
+            if (!BaseScene::init()) return false;
+            setBackground("Fit/bg.png");
+            return true;
+        }
+    };
+    // The colour of the last frame at window point (x, y), y up.
+    Color4B pixelAt(int x, int y) {
+        const std::string file = writableDir + "/frame.png";
+        EXPECT_TRUE(Director::instance()->getRenderer()->saveFrame(file));
+        Ref<Image> img(Image::create());
+        EXPECT_TRUE(img->initWithImageFile(file));
+        const size_t i = (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4;
+        const auto& px = img->rgba();
+        return Color4B(px[i], px[i + 1], px[i + 2], px[i + 3]);
+    }
+};
+
+TEST_F(BackgroundBleedTest, TheBleedPictureFillsTheMarginsUnderTheBackground) {
+    writePicture("Bleed/Fit/bg.png", 1200, 900);  // a placeholder of the agreed size, grey 200 at alpha 200
+    FitScene* scene = run(FitScene::create());
+    ASSERT_NE(scene->background, nullptr);
+    EXPECT_EQ(scene->backgroundSize, Size(540, 720));  // the design box
+    Sprite* bleed = nullptr;
+    for (Node* c : scene->background->getChildren())
+        if (auto* s = dynamic_cast<Sprite*>(c)) bleed = s;
+    ASSERT_NE(bleed, nullptr);
+    EXPECT_LT(bleed->getZOrder(), 0);
+    EXPECT_FLOAT_EQ(bleed->getScale(), 2);
+    // 2400 x 1800 design points around the design part's centre.
+    const Rect r = bleed->boundingBox();
+    EXPECT_NEAR(r.size.width, 2400 * 540.0f / 768, 0.1f);
+    EXPECT_NEAR(r.size.height, 1800 * 720.0f / 1024, 0.1f);
+    EXPECT_NEAR(r.midX(), 270, 0.01f);
+    EXPECT_NEAR(r.midY(), 360, 0.01f);
+    // It draws: the margins show it over the black the frame is cleared to.
+    frames(1);
+    EXPECT_EQ(pixelAt(270, 1160), Color4B(156, 156, 156, 255));
+    EXPECT_EQ(pixelAt(270, 5), Color4B(156, 156, 156, 255));
+    EXPECT_FALSE(logged("no bleed picture"));
+}
+
+TEST_F(BackgroundBleedTest, WithoutABleedPictureTheMarginsContinueTheEdges) {
+    FitScene* scene = run(FitScene::create());
+    ASSERT_NE(scene->background, nullptr);
+    EXPECT_EQ(logCount("BackgroundBleed: no bleed picture \"Bleed/Fit/bg.png\""), 1u);
+    frames(1);
+    EXPECT_EQ(pixelAt(270, 1160), Color4B(255, 0, 0, 255));  // above: the top row's red
+    EXPECT_EQ(pixelAt(10, 100), Color4B(0, 0, 255, 255));    // below: the bottom row's blue
+    EXPECT_EQ(pixelAt(270, 585), Color4B(200, 200, 200, 255));
+}
+
+TEST(BackgroundBleedPath, BleedSitsUnderTheImagesFolder) {
+    EXPECT_EQ(BackgroundBleed::pathFor("MainMenu/bg.png"), "Bleed/MainMenu/bg.png");
+    EXPECT_EQ(BackgroundBleed::pathFor("Images/EndScene/bg.png"), "Images/Bleed/EndScene/bg.png");
 }

@@ -49,13 +49,16 @@ protected:
     }
 };
 
-TEST_F(GameManagerSmallWindow, DesignLengthsScaleWithTheWindow) {
+// 384 x 640 is taller than 3:4: the design screen fits the width, so its box
+// is 384 x 512 and design lengths convert into the box, not the window.
+TEST_F(GameManagerSmallWindow, DesignLengthsScaleToTheDesignBox) {
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, width, height);
     struct Case {
         float (*fn)(float);
         float in, out;
     };
     const Case cases[] = {
-        {&GameManager::getHeightAdjustedPoint, 1024, 640}, {&GameManager::getHeightAdjustedPoint, 200, 125},
+        {&GameManager::getHeightAdjustedPoint, 1024, 512}, {&GameManager::getHeightAdjustedPoint, 200, 100},
         {&GameManager::getWidthAdjustedPoint, 768, 384},   {&GameManager::getWidthAdjustedPoint, -10, -5},
         {&GameManager::getWidthAdjustedPoint, 0, 0},
     };

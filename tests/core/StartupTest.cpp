@@ -19,23 +19,43 @@ extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 struct Frame {
     int w, h;
     float factor;
+    eng::Rect box;  // the design box in window points
 };
 void PrintTo(const Frame& f, std::ostream* os) { *os << f.w << "x" << f.h; }
 
 class LaunchScale : public salon_test::GameTest, public ::testing::WithParamInterface<Frame> {};
 
-TEST_P(LaunchScale, ContentScaleFactorFollowsTheFrameHeightAlone) {
-    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, GetParam().w, GetParam().h);
-    EXPECT_EQ(Director::instance()->getFrameSize(), Size(float(GetParam().w), float(GetParam().h)));
-    EXPECT_FLOAT_EQ(Director::instance()->getContentScaleFactor(), GetParam().factor);
+// The whole 768 x 1024 design screen fits the window, centred: the factor is
+// the larger of 768 / width and 1024 / height, so tall phones get margins
+// above and below, wide windows at the sides.
+TEST_P(LaunchScale, TheDesignScreenFitsWholeAndCentred) {
+    const Frame& f = GetParam();
+    Java_org_salonengine_EngineRenderer_nativeInit(nullptr, nullptr, f.w, f.h);
+    Director* d = Director::instance();
+    EXPECT_EQ(d->getFrameSize(), Size(float(f.w), float(f.h)));
+    EXPECT_FLOAT_EQ(d->getContentScaleFactor(), f.factor);
+    const Rect box = d->getDesignBox();
+    EXPECT_NEAR(box.origin.x, f.box.origin.x, 0.01f);
+    EXPECT_NEAR(box.origin.y, f.box.origin.y, 0.01f);
+    EXPECT_NEAR(box.size.width, f.box.size.width, 0.01f);
+    EXPECT_NEAR(box.size.height, f.box.size.height, 0.01f);
+    // A design-screen picture is exactly the box.
+    EXPECT_NEAR(768 / d->getContentScaleFactor(), box.size.width, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, LaunchScale,
-                         ::testing::Values(Frame{768, 1024, 1.0f}, Frame{768, 2048, 0.5f}, Frame{1536, 2048, 0.5f},
-                                           Frame{480, 800, 1.28f}, Frame{2000, 1024, 1.0f}),
-                         [](const ::testing::TestParamInfo<Frame>& p) {
-                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LaunchScale,
+    ::testing::Values(
+        Frame{768, 1024, 1.0f, {0, 0, 768, 1024}}, Frame{1536, 2048, 0.5f, {0, 0, 1536, 2048}},
+        Frame{600, 1024, 1.28f, {0, 112, 600, 800}}, Frame{576, 1024, 4.0f / 3, {0, 128, 576, 768}},
+        Frame{432, 768, 768.0f / 432, {0, 96, 432, 576}}, Frame{540, 1170, 768.0f / 540, {0, 225, 540, 720}},
+        Frame{360, 780, 768.0f / 360, {0, 150, 360, 480}}, Frame{720, 1600, 768.0f / 720, {0, 320, 720, 960}},
+        Frame{1080, 2520, 768.0f / 1080, {0, 540, 1080, 1440}}, Frame{800, 1280, 0.96f, {0, 106.67f, 800, 1066.67f}},
+        Frame{1024, 768, 4.0f / 3, {224, 0, 576, 768}}, Frame{2048, 1536, 2.0f / 3, {448, 0, 1152, 1536}},
+        Frame{2340, 1080, 1024.0f / 1080, {765, 0, 810, 1080}}, Frame{768, 2048, 1.0f, {0, 512, 768, 1024}}),
+    [](const ::testing::TestParamInfo<Frame>& p) {
+        return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+    });
 
 class StartupTest : public salon_test::GameTest {};
 

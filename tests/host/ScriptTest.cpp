@@ -119,11 +119,38 @@ TEST(ScriptParse, RefusesWhatIsNoScriptFileUnread) {
     rmdir(dir.c_str());
 }
 
-TEST(ScriptParse, DesignPointsScaleToTheWindow) {
-    ScriptPoint centre{{384, false}, {512, false}}, pct{{50, true}, {25, true}};
-    EXPECT_EQ(toWindow(centre, Size(768, 1024)), Vec2(384, 512));
+// Design points land where the game draws them: in the design box fitted
+// into the window, whatever its shape; percentages stay the window's.
+TEST(ScriptParse, DesignPointsLandInTheFittedDesignBox) {
+    struct Case {
+        float w, h;
+        Vec2 origin, centre, corner;  // the design screen's (0, 0), (384, 512) and (768, 1024)
+    };
+    const Case cases[] = {
+        {768, 1024, {0, 0}, {384, 512}, {768, 1024}},
+        {540, 1170, {0, 225}, {270, 585}, {540, 945}},
+        {1024, 768, {224, 0}, {512, 384}, {800, 768}},
+        {576, 768, {0, 0}, {288, 384}, {576, 768}},
+    };
+    Director* d = Director::instance();
+    const Size before = d->getFrameSize();
+    const float factorBefore = d->getContentScaleFactor();
+    ScriptPoint origin{{0, false}, {0, false}}, centre{{384, false}, {512, false}}, corner{{768, false}, {1024, false}};
+    ScriptPoint pct{{50, true}, {25, true}};
+    for (const Case& c : cases) {
+        d->setFrameSize(c.w, c.h);
+        d->fitDesignSize(Size(768, 1024));
+        const Size win(c.w, c.h);
+        EXPECT_EQ(toWindow(origin, win), c.origin) << c.w << "x" << c.h;
+        EXPECT_EQ(toWindow(centre, win), c.centre) << c.w << "x" << c.h;
+        EXPECT_EQ(toWindow(corner, win), c.corner) << c.w << "x" << c.h;
+        EXPECT_EQ(toWindow(pct, win), Vec2(c.w / 2, c.h / 4)) << c.w << "x" << c.h;
+    }
+    // Nothing fitted (the engine demo): the design screen spans the window.
+    d->setFrameSize(576, 768);
     EXPECT_EQ(toWindow(centre, Size(576, 768)), Vec2(288, 384));
-    EXPECT_EQ(toWindow(pct, Size(576, 768)), Vec2(288, 192));
+    d->setFrameSize(before.width, before.height);
+    d->setContentScaleFactor(factorBefore);
 }
 
 namespace {

@@ -121,7 +121,7 @@ TEST_F(PlayGameSceneTest, EveryGameInstalledLeavesTheCardAlone) {
     PlayGameScene* scene = show(CrossPromoX::sharedCrossPromoX()->getGameItemsFromLocal());
     EXPECT_EQ(scene->row, nullptr);
     EXPECT_EQ(scene->items->count(), 0u);
-    EXPECT_EQ(scene->background->getChildren().size(), 1u);  // the card
+    EXPECT_EQ(scene->background->getChildren().size(), 2u);  // the margins' picture and the card
     ASSERT_NE(scene->card, nullptr);
 }
 

@@ -32,8 +32,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Files::instance()->setResourceDirectory("Images");
 
     Director* director = Director::instance();
-    Size frame = director->getFrameSize();
-    if (frame.height > 0) director->setContentScaleFactor(1024.0f / frame.height);
+    // The whole 768 x 1024 design screen fits every window, tall phone or
+    // landscape tablet; the margins around it belong to the backgrounds.
+    director->fitDesignSize(Size(GameManager::kDesignWidth, GameManager::kDesignHeight));
     director->setDisplayStats(false);
     director->setDepthTest(false);
     director->setAnimationInterval(1.0 / 60);

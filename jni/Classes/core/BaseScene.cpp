@@ -1,4 +1,5 @@
 #include "core/BaseScene.h"
+#include "core/BackgroundBleed.h"
 #include "core/GameAssert.h"
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
@@ -7,6 +8,7 @@
 #include "promo/HouseIconsBannerLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace eng;
 
@@ -24,6 +26,7 @@ void BaseScene::setBackground(const std::string& path) {
     background->setPosition(win.width / 2, win.height / 2);
     backgroundSize = background->getContentSize();
     addChild(background, 0);
+    BackgroundBleed::addTo(background, path);
 
     GameManager* gm = GameManager::sharedGameManager();
     if (gm->houseIconsAllowed && gm->houseAdBannerShown) {
@@ -56,10 +59,41 @@ void BaseScene::setNavButtons(bool nextVisible) {
         {MoveTo::create(0.5f, Vec2(0.73f * w, 0.1f * h)), MoveTo::create(0.5f, Vec2(0.75f * w, 0.1f * h))})));
 }
 
+Rect BaseScene::windowOnBackground() const {
+    const Size win = Director::instance()->getWinSize();
+    if (!background) return Rect(0, 0, win.width, win.height);
+    const Vec2 lo = background->convertToNodeSpace(Vec2(0, 0));
+    const Vec2 hi = background->convertToNodeSpace(Vec2(win.width, win.height));
+    return Rect(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y));
+}
+
+float BaseScene::leftOfWindow(const Node* n) const {
+    return windowOnBackground().minX() - 0.5f * (n ? n->getContentSize().width * std::fabs(n->getScaleX()) : 0);
+}
+
+float BaseScene::rightOfWindow(const Node* n) const {
+    return windowOnBackground().maxX() + 0.5f * (n ? n->getContentSize().width * std::fabs(n->getScaleX()) : 0);
+}
+
+float BaseScene::aboveWindow(const Node* n) const {
+    return windowOnBackground().maxY() + 0.5f * (n ? n->getContentSize().height * std::fabs(n->getScaleY()) : 0);
+}
+
+float BaseScene::belowWindow(const Node* n) const {
+    return windowOnBackground().minY() - 0.5f * (n ? n->getContentSize().height * std::fabs(n->getScaleY()) : 0);
+}
+
 void BaseScene::moveInBound(Node* sprite, Vec2 point) {
     const float h = backgroundSize.height;
     if (point.y >= 0.8f * h) point.y = 0.8f * h;
     else if (point.y <= 0.2f * h) point.y = 0.2f * h;
+    // Sideways the tool goes where the finger goes, but never past the
+    // window's edge: a tool half out of sight is one a child cannot take back.
+    const Rect win = windowOnBackground();
+    const float half = sprite ? 0.5f * sprite->getContentSize().width * std::fabs(sprite->getScaleX()) : 0;
+    const float lo = win.minX() + half, hi = win.maxX() - half;
+    if (lo <= hi) point.x = std::min(std::max(point.x, lo), hi);
+    else point.x = win.midX();
     if (sprite) sprite->setPosition(point);
 }
 

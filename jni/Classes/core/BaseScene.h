@@ -15,7 +15,18 @@ public:
     // Base set-up; subclasses call it first from their own init().
     bool init() override;
 
+    // The background, its bleed under it (the margins around the design
+    // screen), and the house icons banner where allowed.
     void setBackground(const std::string& path);
+    // The window's rectangle in the background's coordinates (the design box
+    // is (0, 0, W, H) there; the window reaches past it on one axis).
+    eng::Rect windowOnBackground() const;
+    // Where a centred node of this size is wholly outside the window, in the
+    // background's coordinates: "off screen" for tools parked or flying in.
+    float leftOfWindow(const eng::Node* n) const;
+    float rightOfWindow(const eng::Node* n) const;
+    float aboveWindow(const eng::Node* n) const;
+    float belowWindow(const eng::Node* n) const;
     void setNavButtons(bool nextVisible);
     // Moves the back and next buttons out to `inset` of the width from the
     // sides (the next one bobbing there as before): for a scene whose

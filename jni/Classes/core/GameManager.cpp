@@ -49,9 +49,16 @@ void GameManager::getData() {
     necklaces = DataProvider::getNecklacesData();
 }
 
-float GameManager::getHeightAdjustedPoint(float y) { return y * Director::instance()->getWinSize().height / 1024.0f; }
+// Design lengths land in the window's design box, not in the window: on a
+// tall phone the window is taller than the box, and stretching a height to it
+// would pull things apart from what the backgrounds show.
+float GameManager::getHeightAdjustedPoint(float y) {
+    return y * Director::instance()->getDesignBox().size.height / kDesignHeight;
+}
 
-float GameManager::getWidthAdjustedPoint(float x) { return x * Director::instance()->getWinSize().width / 768.0f; }
+float GameManager::getWidthAdjustedPoint(float x) {
+    return x * Director::instance()->getDesignBox().size.width / kDesignWidth;
+}
 
 bool GameManager::checkAfterFisrtSession() {
     isAfterFirstSession = false;

@@ -18,7 +18,10 @@ public:
     void onAdMediationResponse(eng::Dictionary* placements) override;
 
     void getData();
-    // Lengths measured on the 768 x 1024 design screen, in window points.
+    // The design screen every scene is laid out on; launch fits it whole
+    // into the window, centred (the design box).
+    static constexpr float kDesignWidth = 768, kDesignHeight = 1024;
+    // Lengths measured on the design screen, in window points of the design box.
     static float getHeightAdjustedPoint(float y);
     static float getWidthAdjustedPoint(float x);
     // False exactly once per installation: the very first time it is asked.
