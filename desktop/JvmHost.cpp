@@ -94,6 +94,7 @@ bool startJvm(const JvmOptions& o) {
     if (!o.settingsFile.empty()) texts.push_back("-Dsalon.settings=" + o.settingsFile);
     if (!o.recordFile.empty()) texts.push_back("-Dsalon.record=" + o.recordFile);
     if (o.openLinks) texts.push_back("-Dsalon.openLinks=true");
+    if (!o.writableDir.empty()) texts.push_back("-Dsalon.writableDir=" + o.writableDir);
     if (o.checkJni) texts.push_back("-Xcheck:jni");
     for (const auto& e : o.extraOptions) texts.push_back(e);
     std::vector<JavaVMOption> options(texts.size());

@@ -16,6 +16,7 @@ struct JvmOptions {
     bool openLinks = false;                 // open links in the desktop browser (they are logged always)
     bool checkJni = false;                  // -Xcheck:jni
     std::string recordFile;                 // every call into Java, one line each (java/README.md)
+    std::string writableDir;                // the game's writable folder (the desktop gallery lives there)
     std::vector<std::string> extraOptions;  // passed to the VM as is
 };
 

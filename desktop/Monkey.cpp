@@ -50,22 +50,31 @@ Command at(Op op, ScriptPoint p) {
     return c;
 }
 
-void collect(const eng::Node* n, std::vector<MonkeyTarget>& out, eng::Size window) {
+// What a child can see: inside the window, and inside every scroll view
+// the thing sits in (a list's rows scrolled out of view are not there to
+// tap).
+void collect(const eng::Node* n, std::vector<MonkeyTarget>& out, eng::Size window, eng::Rect clip) {
     if (!n->isVisible()) return;
+    if (const auto* list = dynamic_cast<const eng::ScrollView*>(n)) {
+        eng::Rect view = list->viewRectInWorld();
+        float x0 = std::fmax(clip.minX(), view.minX()), y0 = std::fmax(clip.minY(), view.minY());
+        float x1 = std::fmin(clip.maxX(), view.maxX()), y1 = std::fmin(clip.maxY(), view.maxY());
+        clip = eng::Rect(x0, y0, std::fmax(0.0f, x1 - x0), std::fmax(0.0f, y1 - y0));
+    }
     const auto* item = dynamic_cast<const eng::MenuItem*>(n);
     bool sprite = dynamic_cast<const eng::Sprite*>(n) != nullptr;
     if ((item && item->isEnabled()) || (sprite && n->getOpacity() > 0)) {
         eng::Size s = n->getContentSize();
         eng::Rect box = n->nodeToWorldTransform().applyToRect(eng::Rect(0, 0, s.width, s.height));
-        float x0 = std::fmax(box.minX(), 0.0f), y0 = std::fmax(box.minY(), 0.0f);
-        float x1 = std::fmin(box.maxX(), window.width), y1 = std::fmin(box.maxY(), window.height);
+        float x0 = std::fmax(box.minX(), clip.minX()), y0 = std::fmax(box.minY(), clip.minY());
+        float x1 = std::fmin(box.maxX(), clip.maxX()), y1 = std::fmin(box.maxY(), clip.maxY());
         float area = (x1 - x0) * (y1 - y0);
         // A picture that fills most of the window is a backdrop, not a thing.
         bool backdrop = !item && area > 0.5f * window.width * window.height;
         if (x1 - x0 >= 4 && y1 - y0 >= 4 && !backdrop)
             out.push_back({eng::Rect(x0, y0, x1 - x0, y1 - y0), item != nullptr});
     }
-    for (const eng::Node* c : n->getChildren()) collect(c, out, window);
+    for (const eng::Node* c : n->getChildren()) collect(c, out, window, clip);
 }
 
 }  // namespace
@@ -103,7 +112,8 @@ double MonkeyRandom::unit() { return double(next() >> 11) * 0x1.0p-53; }
 std::vector<MonkeyTarget> findTargets() {
     std::vector<MonkeyTarget> out;
     eng::Director* d = eng::Director::instance();
-    if (eng::Scene* s = d->getRunningScene()) collect(s, out, d->getWinSize());
+    const eng::Size win = d->getWinSize();
+    if (eng::Scene* s = d->getRunningScene()) collect(s, out, win, eng::Rect(0, 0, win.width, win.height));
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include "album/AlbumScene.h"
 #include "catalogue/Crown.h"
 #include "catalogue/DataProvider.h"
 #include "catalogue/Hair.h"
@@ -81,6 +82,7 @@ const std::vector<SceneNames::Entry>& SceneNames::all() {
         {"end", "EndGameScene", &EndGameScene::scene},
         {"loading", "LoadingScene", &loadingScene},
         {"promo", "PlayGameScene", &promoScene},
+        {"album", "AlbumScene", &AlbumScene::scene},
     };
     return entries;
 }

@@ -306,6 +306,7 @@ int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
             jo.settingsFile = o.javaSettings;
             jo.recordFile = o.javaRecord;
             jo.openLinks = o.openLinks;
+            jo.writableDir = eng::Files::instance()->getWritablePath();
             jvm = eng::desktop::startJvm(jo);
             if (!jvm) eng::log("host: no JVM, going on without the Java part");
         }

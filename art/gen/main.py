@@ -134,6 +134,12 @@ def pictures():
     add("EndScene/button_feedback.png", 120, 120, lambda: ui.icon_button(
         '<path d="%s" fill="#fff" stroke="#6b2f5c" stroke-width="5"/>' % ui.rounded_star(60, 60, 34, 16), ui.PINK, 120))
     add("EndScene/next-character.png", 250, 120, ui.next_character)
+    # Photo album.
+    add("MainMenu/button_album.png", 140, 140, ui.album_button)
+    add("Album/close.png", 120, 120, lambda: ui.cross_button(120))
+    add("Album/gallery.png", 120, 120, ui.gallery_button)
+    add("Album/cell.png", 164, 212, ui.album_cell)
+    add("Album/placeholder.png", 144, 192, ui.album_placeholder)
     # Exit question.
     add("Popup/background.png", 540, 310, panels.exit_background)
     add("Popup/yes.png", 100, 74, lambda: panels.yes_no(True))

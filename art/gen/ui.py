@@ -401,3 +401,67 @@ def keypad_key(pressed):
     c = SKY if not pressed else "#2f8fd6"
     out = rrect_button(d, 6, 6 + (4 if pressed else 0), 98, 60, c, r=18, sw=4)
     return d.render(out)
+
+
+# -- the photo album -----------------------------------------------------------
+
+def photo_icon(cx, cy, s, rot=0, fill=SKY):
+    """A little framed photo: a white border round a sky with a hill and a sun."""
+    w, h = s * 1.5, s * 1.2
+    body = rect(-w / 2, -h / 2, w, h, s * 0.12, fill="#fff", stroke=INK, stroke_width=s * 0.1)
+    iw, ih = w - s * 0.3, h - s * 0.3
+    body += rect(-iw / 2, -ih / 2, iw, ih, s * 0.06, fill=fill)
+    body += path("M%s,%s Q%s,%s %s,%s L%s,%s Z" % (f(-iw / 2), f(ih / 2), f(-iw * 0.1), f(-ih * 0.15), f(iw / 2),
+                                                    f(ih * 0.25), f(iw / 2), f(ih / 2)), fill=MINT)
+    body += circle(iw * 0.2, -ih * 0.18, s * 0.14, fill=SUN)
+    return g(body, transform="translate(%s,%s) rotate(%s)" % (f(cx), f(cy), f(rot)))
+
+
+def album_button(size=140):
+    """The main menu's album: two photos fanned on a lilac button."""
+    d = Doc(size, size)
+    r = size * 0.44
+    out = round_button(d, size / 2, size / 2 - 3, r, LILAC)
+    out += photo_icon(size * 0.42, size * 0.46, size * 0.27, -12, fill=lighten(PINK, 0.35))
+    out += photo_icon(size * 0.57, size * 0.54, size * 0.27, 9)
+    return d.render(out)
+
+
+def gallery_button(size=120):
+    """Send to the phone's gallery: a photo dropping into a phone."""
+    d = Doc(size, size)
+    r = size * 0.44
+    c = MINT
+    out = round_button(d, size / 2, size / 2 - 3, r, c)
+    pw, ph = size * 0.34, size * 0.52
+    px, py = size * 0.56 - pw / 2, size * 0.5 - ph / 2
+    out += rect(px, py, pw, ph, size * 0.06, fill="#fff", stroke=INK, stroke_width=4)
+    out += rect(px + size * 0.04, py + size * 0.07, pw - size * 0.08, ph - size * 0.16, 3, fill=lighten(SKY, 0.3))
+    out += photo_icon(size * 0.36, size * 0.36, size * 0.13, -14)
+    ax, ay = size * 0.56, size * 0.5
+    out += path("M%s,%s L%s,%s" % (f(ax), f(ay - size * 0.14), f(ax), f(ay + size * 0.08)), stroke=BERRY,
+                stroke_width=size * 0.06, stroke_linecap="round", fill="none")
+    out += path("M%s,%s L%s,%s L%s,%s" % (f(ax - size * 0.08), f(ay), f(ax), f(ay + size * 0.09), f(ax + size * 0.08),
+                                         f(ay)), stroke=BERRY, stroke_width=size * 0.06, stroke_linecap="round",
+                stroke_linejoin="round", fill="none")
+    return d.render(out)
+
+
+def album_cell(w=164, h=212):
+    """The card a thumbnail lies on: a white photo border with a soft rim."""
+    d = Doc(w, h)
+    out = soft_shadow(d, rect(8, 6, w - 16, h - 16, 12, fill="#000"), dy=4, sd=3, op=0.22)
+    out += rect(8, 6, w - 16, h - 16, 12, fill="#fff", stroke=lighten(BERRY, 0.35), stroke_width=4)
+    out += rect(w / 2 - 72, h / 2 - 96 - 4, 144, 192, 4, fill=lighten(LILAC, 0.6))
+    return d.render(out)
+
+
+def album_placeholder(w=144, h=192):
+    """A photo that cannot be shown: a pale card with a faded, torn photo."""
+    d = Doc(w, h)
+    out = rect(0, 0, w, h, 4, fill="#eee6f2")
+    out += g(photo_icon(w / 2, h / 2, w * 0.3, 0, fill="#cfd6dc"), opacity="0.55")
+    out += path("M%s,%s L%s,%s L%s,%s L%s,%s" % (f(w * 0.62), f(h * 0.3), f(w * 0.5), f(h * 0.45), f(w * 0.58),
+                                                f(h * 0.55), f(w * 0.45), f(h * 0.7)), stroke="#fff",
+                stroke_width=w * 0.045, fill="none", stroke_linejoin="round", stroke_linecap="round")
+    return d.render(out)

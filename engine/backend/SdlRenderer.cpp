@@ -184,6 +184,7 @@ SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
     }
     SdlRenderer* out = make(r, w, h);
     out->target_ = target;
+    out->drawingInto_ = target;
     out->vsync_ = vsync;
     return out;
 }
@@ -614,7 +615,7 @@ bool SdlRenderer::scaledCopy(SDL_Texture* tex, void* cache, const SDL_Rect& src,
             into = scratch_;
         }
         if (!into || SDL_SetRenderTarget(renderer_, into) != 0) {
-            SDL_SetRenderTarget(renderer_, target_);
+            SDL_SetRenderTarget(renderer_, drawingInto_);
             applyClipToSdl();
             return false;
         }
@@ -622,7 +623,7 @@ bool SdlRenderer::scaledCopy(SDL_Texture* tex, void* cache, const SDL_Rect& src,
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderCopy(renderer_, tex, &s, &size);
-        SDL_SetRenderTarget(renderer_, target_);
+        SDL_SetRenderTarget(renderer_, drawingInto_);
         applyClipToSdl();
         from = into;
     }
@@ -784,6 +785,72 @@ void SdlRenderer::dropOwnTextures() {
     scratch_ = nullptr;
     for (auto& v : veils_) SDL_DestroyTexture(v.tex);
     veils_.clear();
+}
+
+// A target texture on the same SDL renderer, so every texture it already
+// holds draws as it does on screen; the state of the frame (target, size,
+// clip stack, batch, counters) is put back afterwards.
+bool SdlRenderer::drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
+                              std::vector<uint8_t>& rgba) {
+    rgba.clear();
+    if (w <= 0 || h <= 0 || w > Image::kMaxDimension || h > Image::kMaxDimension || !draw) return false;
+    flush();
+    SDL_Texture* image = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!image) {
+        log("renderer: cannot make a %dx%d image to draw into: %s", w, h, SDL_GetError());
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, image) != 0) {
+        log("renderer: cannot draw into an image: %s", SDL_GetError());
+        SDL_DestroyTexture(image);
+        return false;
+    }
+    std::vector<ClipRect> clips = std::move(clips_);
+    // The frame's own scratch and veils are sized to the frame: the image
+    // gets its own, dropped afterwards.
+    SDL_Texture* scratch = scratch_;
+    std::vector<Veil> veils = std::move(veils_);
+    scratch_ = nullptr;
+    veils_.clear();
+    SDL_Texture* into = drawingInto_;
+    drawingInto_ = image;
+    const ClipRect clip = clip_;
+    const bool clipEmpty = clipEmpty_, frameOpen = frameOpen_;
+    const int fw = w_, fh = h_;
+    const unsigned calls = drawCalls, triangles = trianglesDrawn;
+    w_ = w;
+    h_ = h;
+    clips_.clear();
+    clip_ = {0, 0, float(w), float(h)};
+    clipEmpty_ = false;
+    frameOpen_ = true;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    draw(*this);
+    flush();
+    rgba.resize(size_t(w) * h * 4);
+    const bool good = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+    if (!good) log("renderer: cannot read the image drawn off screen: %s", SDL_GetError());
+
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(image);
+    dropOwnTextures();
+    scratch_ = scratch;
+    veils_ = std::move(veils);
+    drawingInto_ = into;
+    w_ = fw;
+    h_ = fh;
+    clips_ = std::move(clips);
+    clip_ = clip;
+    clipEmpty_ = clipEmpty;
+    frameOpen_ = frameOpen;
+    drawCalls = calls;
+    trianglesDrawn = triangles;
+    applyClipToSdl();
+    if (!good) rgba.clear();
+    return good;
 }
 
 void SdlRenderer::resetGraphicsState() {

@@ -31,6 +31,8 @@ public:
     void popClip() override;
     void endFrame() override;
     bool saveFrame(const std::string& path) override;
+    bool drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
+                     std::vector<uint8_t>& rgba) override;
     void resetGraphicsState() override;
 
     // Window mode: shows the finished frame.
@@ -89,6 +91,7 @@ private:
     unsigned frame_ = 1;               // counts beginFrame calls
     std::vector<uint8_t> bakeBuffer_;  // pixels of the copy being baked
     SDL_Texture* scratch_ = nullptr;   // target-sized, for stretching
+    SDL_Texture* drawingInto_ = nullptr;  // target_, or an image being drawn off screen
     struct Veil {
         Color3B color;
         SDL_Texture* tex;  // opaque strip of the colour

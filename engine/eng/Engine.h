@@ -25,6 +25,7 @@
 #include "eng/ScrollView.h"
 #include "eng/Settings.h"
 #include "eng/Sprite.h"
+#include "eng/Tasks.h"
 #include "eng/Texture.h"
 #include "eng/Touch.h"
 #include "eng/Transition.h"

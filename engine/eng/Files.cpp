@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -352,6 +353,41 @@ bool Files::writeFile(const std::string& absolutePath, const void* data, size_t 
 bool Files::removeFile(const std::string& absolutePath) const {
     return !absolutePath.empty() && unlink(absolutePath.c_str()) == 0;
 }
+
+bool Files::listDirectory(const std::string& absolutePath, std::vector<Entry>& out) const {
+    out.clear();
+    if (absolutePath.empty()) return false;
+    DIR* d = opendir(absolutePath.c_str());
+    if (!d) return false;
+    const std::string base = withSlash(absolutePath);
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (stat((base + name).c_str(), &info) != 0) continue;
+        Entry entry;
+        entry.name = std::move(name);
+        entry.isDirectory = S_ISDIR(info.st_mode);
+        entry.size = static_cast<long long>(info.st_size);
+        entry.modifiedSeconds = static_cast<long long>(info.st_mtime);
+        out.push_back(std::move(entry));
+    }
+    closedir(d);
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return true;
+}
+
+bool Files::isDirectory(const std::string& absolutePath) const {
+    struct stat info {};
+    return !absolutePath.empty() && stat(absolutePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Files::pathExists(const std::string& absolutePath) const {
+    struct stat info {};
+    return !absolutePath.empty() && lstat(absolutePath.c_str(), &info) == 0;
+}
+
+bool Files::createDirectory(const std::string& absolutePath) const { return makeDirs(absolutePath); }
 
 void Files::setPopupNotify(bool on) { st().popupNotify = on; }
 

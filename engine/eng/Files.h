@@ -33,6 +33,21 @@ public:
     // Atomic replace (write temp, fsync, rename). false on failure.
     bool writeFile(const std::string& absolutePath, const void* data, size_t n) const;
     bool removeFile(const std::string& absolutePath) const;
+
+    // What a folder holds ("." and ".." left out), sorted by name.
+    struct Entry {
+        std::string name;
+        bool isDirectory = false;
+        long long size = 0;
+        long long modifiedSeconds = 0;  // since the Unix epoch
+    };
+    // false (out empty) when the path is not a folder or cannot be read.
+    bool listDirectory(const std::string& absolutePath, std::vector<Entry>& out) const;
+    bool isDirectory(const std::string& absolutePath) const;
+    // Anything at all is there (a file, a folder, a link, even a broken one).
+    bool pathExists(const std::string& absolutePath) const;
+    // The folder and any missing parents; true if it exists as a folder.
+    bool createDirectory(const std::string& absolutePath) const;
     void setPopupNotify(bool on);  // the notice about missing files
     bool isPopupNotify() const;
 

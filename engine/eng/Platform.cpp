@@ -11,6 +11,7 @@
 #include "eng/PlatformBackend.h"
 #include "eng/Renderer.h"
 #include "eng/Settings.h"
+#include "eng/Tasks.h"
 #include "eng/Texture.h"
 #include "eng/Thread.h"
 #include "eng/Touch.h"
@@ -76,6 +77,8 @@ bool Platform::start(const PlatformOptions& o) {
 void Platform::shutdown() {
     State& s = st();
     if (!s.started) return;
+    // Whatever is being written is finished first (a photo, a save).
+    BackgroundTasks::instance()->waitForWork();
     Director* d = Director::instance();
     if (s.backend && d->getRenderer() == s.backend->renderer()) d->setRenderer(nullptr);
     if (!s.headless) {

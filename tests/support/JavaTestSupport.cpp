@@ -58,6 +58,7 @@ bool JavaSession::start(const std::string& dir, const std::string& settings, con
     o.checkJni = true;
     o.recordFile = recordFile_;
     o.settingsFile = settingsFile;
+    o.writableDir = dir;
     o.classPath = classPathPrefix.empty() ? eng::desktop::defaultClassPath()
                                           : classPathPrefix + ":" + eng::desktop::defaultClassPath();
     return eng::desktop::startJvm(o);

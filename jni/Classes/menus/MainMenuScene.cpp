@@ -1,6 +1,8 @@
 #include "menus/MainMenuScene.h"
 #include "GameConfig.h"
 #include "ads/VeltoAdServiceX.h"
+#include "album/AlbumScene.h"
+#include "album/PhotoAlbum.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "bridges/VeltoNotificationsX.h"
 #include "core/ActionsManager.h"
@@ -42,6 +44,7 @@ bool MainMenuScene::init() {
     setBackground("MainMenu/bg.png");
     buildTitle();
     buildButtons();
+    buildAlbumButton();
     runDailyCheck();
     return true;
 }
@@ -83,6 +86,31 @@ void MainMenuScene::buildButtons() {
     GameManager::sharedGameManager()->mainMenu = menu_;
     menu_->setPosition(0, 0);
     background->addChild(menu_, 1);
+}
+
+void MainMenuScene::buildAlbumButton() {
+    if (!PhotoAlbum::isEnabled()) return;
+    const Size bg = background->getContentSize();
+    albumButton = ImageItem::create("MainMenu/button_album.png", "MainMenu/button_album.png",
+                                    bind(this, &MainMenuScene::albumButtonCallBack));
+    // Between play and more fun.
+    albumButton->setPosition(0.75f * bg.width, 0.415f * bg.height);
+    albumMenu_ = Menu::create({albumButton});
+    albumMenu_->setPosition(0, 0);
+    background->addChild(albumMenu_, 1);
+    if (PhotoAlbum::sharedPhotoAlbum()->hasUnseenPhoto()) {
+        // One pulse, after the scene's fade-in: a new photo is in.
+        Action* pulse =
+            Sequence::create({DelayTime::create(0.6f), ScaleTo::create(0.3f, 1.25f), ScaleTo::create(0.3f, 1.0f)});
+        pulse->setTag(kAlbumPulseTag);
+        albumButton->runAction(pulse);
+    }
+}
+
+void MainMenuScene::albumButtonCallBack(Object*) {
+    GoogleAnalyticsX::GA_sendEvent("UI Navigation", "Button Clicked", "Album Clicks");
+    SceneTable::fadeTo(AlbumScene::scene());
+    SoundManager::sharedSoundManager()->playButtonClick();
 }
 
 void MainMenuScene::runDailyCheck() {
@@ -151,12 +179,14 @@ void MainMenuScene::ppxBtnCalled(Object*) {
 
 void MainMenuScene::enableTouches(Object*) {
     if (Menu* m = GameManager::sharedGameManager()->mainMenu) m->setEnabled(true);
+    if (albumMenu_) albumMenu_->setEnabled(true);
 }
 
 void MainMenuScene::enableButtons(Object* sender) { enableTouches(sender); }
 
 void MainMenuScene::disableTouches() {
     if (Menu* m = GameManager::sharedGameManager()->mainMenu) m->setEnabled(false);
+    if (albumMenu_) albumMenu_->setEnabled(false);
 }
 
 void MainMenuScene::keyBackClicked() {

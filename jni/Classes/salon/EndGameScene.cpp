@@ -1,5 +1,6 @@
 #include "salon/EndGameScene.h"
 #include "ads/VeltoAdServiceX.h"
+#include "album/PhotoAlbum.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "bridges/RateX.h"
 #include "core/ActionsManager.h"
@@ -86,7 +87,7 @@ void EndGameScene::addButtons() {
     feedbackButton->setAnchorPoint(Vec2(0.5f, 0.5f));
     feedbackButton->runAction(ActionsManager::getRepeatingRotateAction(1, 10));
 
-    Menu* frameMenu = Menu::create({mainButton, photoButton, feedbackButton});
+    frameMenu = Menu::create({mainButton, photoButton, feedbackButton});
     frameMenu->setPosition(0, 0);
     frame->addChild(frameMenu, 4);
 
@@ -97,7 +98,7 @@ void EndGameScene::addButtons() {
     // bottom of the screen at the old place low on the right.
     nextCharacterButton->setPosition(0.8f * W(), 0.7f * H());
     nextCharacterButton->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 1.1f, 1.2f));
-    Menu* nextMenu = Menu::create({nextCharacterButton});
+    nextMenu = Menu::create({nextCharacterButton});
     nextMenu->setPosition(0, 0);
     background->addChild(nextMenu, kNextMenuZ);
 }
@@ -123,6 +124,7 @@ void EndGameScene::startSnapshootAction() {
 
 void EndGameScene::whiteLayerCallback() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Camera Button", "Camera Clicks");
+    keepPhoto();
     ParticleSystem* stars = ParticleSystem::create("Particles/ColoredStars.plist");
     stars->setPosition(0.5f * W(), 0.5f * H());
     stars->setDuration(1.5f);
@@ -134,6 +136,33 @@ void EndGameScene::whiteLayerCallback() {
     zoom->setTag(kFrameZoomTag);
     frame->runAction(zoom);
     frame->setVisible(true);
+}
+
+void EndGameScene::keepPhoto() {
+    if (!PhotoAlbum::isEnabled()) return;
+    // The photo is the framed look alone: the frame at its resting size,
+    // and none of the buttons or the flash (the stars come after).
+    const bool frameShown = frame->isVisible();
+    const float frameScale = frame->getScale();
+    frame->setVisible(true);
+    frame->setScale(1.0f);
+    frameMenu->setVisible(false);
+    nextMenu->setVisible(false);
+    whiteLayer->setVisible(false);
+    const Rect area = background->nodeToWorldTransform().applyToRect(frame->boundingBox());
+    std::vector<uint8_t> pixels;
+    const bool drawn = PhotoAlbum::drawPhoto(background, area, pixels);
+    frame->setVisible(frameShown);
+    frame->setScale(frameScale);
+    frameMenu->setVisible(true);
+    nextMenu->setVisible(true);
+    whiteLayer->setVisible(true);
+    if (!drawn) {
+        log("album: the photo could not be drawn; nothing is kept");
+        return;
+    }
+    PhotoAlbum::sharedPhotoAlbum()->addPhoto(std::move(pixels), GameManager::sharedGameManager()->selectedCharacter,
+                                             PhotoAlbum::currentLook());
 }
 
 void EndGameScene::takeSnapshootCallback(Object*) {

@@ -1,7 +1,8 @@
 // The last salon scene: the finished look, a camera flash, stars, and the
 // picture frame zooming in around her with its main-menu, photo and
 // feedback buttons; a pulsing button leads on to the next princess. An
-// interstitial is asked for 1.5 s into the visit.
+// interstitial is asked for 1.5 s into the visit. With the photo album on,
+// each flash keeps the framed look in the album.
 #pragma once
 #include "core/BaseScene.h"
 
@@ -27,6 +28,8 @@ public:
     void whiteLayerCallback();
     void onGirlGroomActionEnded();
     void AdsDelayCallback();
+    // With the photo album on: the framed look, as the flash ends, into the album.
+    void keepPhoto();
 
     eng::Sprite* princess = nullptr;
     eng::Sprite* eyes = nullptr;
@@ -40,6 +43,8 @@ public:
     eng::MenuItem* photoButton = nullptr;
     eng::MenuItem* feedbackButton = nullptr;
     eng::MenuItem* nextCharacterButton = nullptr;
+    eng::Menu* frameMenu = nullptr;
+    eng::Menu* nextMenu = nullptr;
 
 private:
     float W() const;

@@ -9,8 +9,14 @@ import java.io.IOException;
 import java.io.InputStreamReader;
 import java.io.OutputStream;
 import java.io.Reader;
+import java.io.InputStream;
 import java.net.NetworkInterface;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.Enumeration;
 import java.util.HashSet;
@@ -242,6 +248,55 @@ public final class DesktopServices {
             new ProcessBuilder("xdg-open", url).inheritIO().start();
         } catch (IOException e) {
             log("xdg-open failed: " + e.getMessage());
+        }
+    }
+
+    // -- the photo gallery ---------------------------------------------------
+
+    // The desktop's gallery is a "Pictures" folder under the game's writable
+    // folder (-Dsalon.writableDir). Only a PNG file is taken, under its own
+    // name (never a path the caller chose), copied whole before it appears.
+    static final long MAX_PICTURE_BYTES = 32L * 1024 * 1024;
+    private static final byte[] PNG = {(byte) 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+    public static synchronized boolean saveToGallery(String path) {
+        String writable = System.getProperty("salon.writableDir", "");
+        if (writable.isEmpty()) {
+            log("gallery: no writable folder known; not saved");
+            return false;
+        }
+        if (path == null || path.isEmpty()) {
+            log("gallery: no picture given; not saved");
+            return false;
+        }
+        try {
+            Path source = Paths.get(path);
+            if (!Files.isRegularFile(source, LinkOption.NOFOLLOW_LINKS) || Files.size(source) > MAX_PICTURE_BYTES) {
+                log("gallery: not a picture file: " + path + "; not saved");
+                return false;
+            }
+            byte[] head = new byte[PNG.length];
+            try (InputStream in = Files.newInputStream(source)) {
+                if (in.readNBytes(head, 0, head.length) != head.length || !java.util.Arrays.equals(head, PNG)) {
+                    log("gallery: not a PNG picture: " + path + "; not saved");
+                    return false;
+                }
+            }
+            Path folder = Paths.get(writable, "Pictures");
+            Files.createDirectories(folder);
+            Path target = folder.resolve(source.getFileName().toString());
+            Path part = Files.createTempFile(folder, ".saving-", ".part");
+            try {
+                Files.copy(source, part, StandardCopyOption.REPLACE_EXISTING);
+                Files.move(part, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            } finally {
+                Files.deleteIfExists(part);
+            }
+            log("gallery: saved " + target);
+            return true;
+        } catch (IOException | RuntimeException e) {
+            log("gallery: cannot save " + path + ": " + e.getMessage());
+            return false;
         }
     }
 }

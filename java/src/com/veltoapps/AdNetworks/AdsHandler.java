@@ -187,7 +187,10 @@ public final class AdsHandler {
     // -- rating, gallery, sharing, notifications --------------------------------
     public static void rateApp(String text) { call("rateApp", text); }
     public static void autoRateApp(String text) { call("autoRateApp", text); }
-    public static void saveScreenshotToGallery(String path) { call("saveScreenshotToGallery", path); }
+    public static void saveScreenshotToGallery(String path) {
+        call("saveScreenshotToGallery", path);
+        DesktopServices.saveToGallery(path);
+    }
     public static void viralShare(String first, String second, String third) {
         call("viralShare", first, second, third);
     }

@@ -1,0 +1,162 @@
+// The photo album's costs on the software renderer (headless): keeping a
+// photo at the end of a flash, split into the main thread's share (drawing
+// the framed look off screen, in the frame the flash ends) and the worker's
+// (encoding and writing the picture, its thumbnail and the record), the
+// bytes a photo takes on disk, and a frame of the album scene with 100
+// photos with the memory its loaded thumbnails hold.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <jni.h>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include "album/AlbumScene.h"
+#include "album/PhotoAlbum.h"
+#include "catalogue/Crown.h"
+#include "catalogue/Hair.h"
+#include "catalogue/HairColor.h"
+#include "catalogue/Necklace.h"
+#include "core/GameManager.h"
+#include "core/Player.h"
+#include "eng/Engine.h"
+#include "eng/Platform.h"
+#include "salon/EndGameScene.h"
+
+using namespace eng;
+
+namespace {
+
+std::string g_dir;
+
+void startOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    char tmpl[] = "/tmp/salon-bench-album-XXXXXX";
+    g_dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : "/tmp/";
+    Files::instance()->setWritablePath(g_dir);
+    PlatformOptions o;
+    o.width = 576;
+    o.height = 768;
+    Platform::start(o);
+    // The game's launch, as the phone's renderer entry makes it.
+    using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
+    if (auto init = reinterpret_cast<RendererInit>(dlsym(RTLD_DEFAULT, "Java_org_salonengine_EngineRenderer_nativeInit")))
+        init(nullptr, nullptr, o.width, o.height);
+    Platform::runFrames(2);
+    std::atexit([] {
+        Platform::shutdown();
+        std::string cmd = "rm -rf '" + g_dir + "'";
+        if (std::system(cmd.c_str()) != 0) {}
+    });
+}
+
+long long folderBytes() {
+    std::vector<Files::Entry> entries;
+    Files::instance()->listDirectory(g_dir + "album", entries);
+    long long n = 0;
+    for (const auto& e : entries) n += e.size;
+    return n;
+}
+
+EndGameScene* endScene() {
+    startOnce();
+    GameManager* gm = GameManager::sharedGameManager();
+    gm->selectedCharacter = 2;
+    gm->player->hairStyle = gm->hairStyles->at<Hair>(3);
+    gm->player->hairColor = gm->hairColors->at<HairColor>(2);
+    gm->player->crown = gm->crowns->at<Crown>(6);
+    gm->player->necklace = gm->necklaces->at<Necklace>(1);
+    Scene* s = EndGameScene::scene();
+    Director::instance()->replaceScene(s);
+    Platform::runFrames(200);  // the first flash and its photo are over
+    BackgroundTasks::instance()->dispatch();
+    return dynamic_cast<EndGameScene*>(s->getChildren().front());
+}
+
+// The frame the flash ends in pays for this: the framed look drawn off screen.
+void BM_PhotoDrawOffScreen(benchmark::State& state) {
+    EndGameScene* scene = endScene();
+    const Rect area = scene->background->nodeToWorldTransform().applyToRect(scene->frame->boundingBox());
+    std::vector<uint8_t> px;
+    for (auto _ : state) {
+        PhotoAlbum::drawPhoto(scene->background, area, px);
+        benchmark::DoNotOptimize(px.data());
+    }
+}
+
+// The whole of keepPhoto on the main thread (hiding, drawing, handing over).
+void BM_KeepPhotoMainThread(benchmark::State& state) {
+    EndGameScene* scene = endScene();
+    for (auto _ : state) {
+        scene->keepPhoto();
+        state.PauseTiming();
+        BackgroundTasks::instance()->waitForWork();
+        BackgroundTasks::instance()->dispatch();
+        state.ResumeTiming();
+    }
+}
+
+// The worker's share: the two PNGs and the record, written atomically.
+void BM_KeepPhotoWorker(benchmark::State& state) {
+    EndGameScene* scene = endScene();
+    const long long before = folderBytes();
+    const size_t photosBefore = PhotoAlbum::sharedPhotoAlbum()->photos().size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene->keepPhoto();
+        state.ResumeTiming();
+        BackgroundTasks::instance()->waitForWork();
+        state.PauseTiming();
+        BackgroundTasks::instance()->dispatch();
+        state.ResumeTiming();
+    }
+    const size_t added = PhotoAlbum::sharedPhotoAlbum()->photos().size() - photosBefore;
+    if (added > 0 && PhotoAlbum::sharedPhotoAlbum()->photos().size() < size_t(PhotoAlbum::kMaxPhotos))
+        state.counters["bytes_per_photo"] = double(folderBytes() - before) / double(added);
+}
+
+// A frame of the album with 100 photos, scrolled through it.
+void BM_AlbumFrame100(benchmark::State& state) {
+    startOnce();
+    PhotoAlbum* album = PhotoAlbum::sharedPhotoAlbum();
+    std::vector<uint8_t> px(size_t(PhotoAlbum::kPhotoWidth) * PhotoAlbum::kPhotoHeight * 4, 200);
+    for (size_t i = 0; album->photos().size() < size_t(PhotoAlbum::kMaxPhotos); ++i) {
+        for (size_t k = 0; k < px.size(); k += 4) px[k] = uint8_t(i * 2);
+        album->addPhoto(px, 1, "style=1,colour=none,crown=none,necklace=none");
+        BackgroundTasks::instance()->waitForWork();
+        BackgroundTasks::instance()->dispatch();
+    }
+    Scene* s = AlbumScene::scene();
+    Director::instance()->replaceScene(s);
+    auto* scene = dynamic_cast<AlbumScene*>(s->getChildren().front());
+    Platform::runFrames(30);
+    float y = scene->grid->minContainerOffset().y, step = 12;
+    int most = 0;
+    for (auto _ : state) {
+        // Down and back up at a finger's speed, so thumbnails come and go.
+        y += step;
+        if (y > scene->grid->maxContainerOffset().y || y < scene->grid->minContainerOffset().y) step = -step;
+        scene->grid->setContentOffset(Vec2(0, y));
+        Platform::frame();
+        most = std::max(most, scene->loadedThumbnails());
+    }
+    state.counters["thumbnails_loaded_at_most"] = most;
+    state.counters["thumbnail_bytes_at_most"] =
+        double(most) * PhotoAlbum::kThumbWidth * PhotoAlbum::kThumbHeight * 4 * 2;  // pixels kept + the renderer's copy
+}
+
+BENCHMARK(BM_PhotoDrawOffScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeepPhotoMainThread)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KeepPhotoWorker)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AlbumFrame100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setLogToStderr(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

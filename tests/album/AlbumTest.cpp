@@ -1,0 +1,427 @@
+// The photo album: the end scene's flash keeps exactly the framed look, the
+// grid shows the newest first and loads only what is in view, the album
+// keeps the newest 100, every bad case leaves what is there, and a photo
+// reaches the gallery only through the grown-up guard.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include "../look/LookTestSupport.h"
+#include "album/AlbumScene.h"
+#include "album/PhotoAlbum.h"
+#include "gate/GrownUpGuard.h"
+#include "gate/VeltoParentalGateX.h"
+#include "menus/MainMenuScene.h"
+#include "salon/EndGameScene.h"
+
+using namespace eng;
+using namespace look_test;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<uint8_t> decoded(const std::string& path, int* w = nullptr, int* h = nullptr) {
+    Image img;
+    if (!img.initWithImageFile(path)) return {};
+    if (w) *w = img.getWidth();
+    if (h) *h = img.getHeight();
+    return img.rgba();
+}
+
+// A photo-sized picture of one colour, with the colour's number in a
+// corner so no two are alike.
+std::vector<uint8_t> plainPhoto(uint8_t shade) {
+    std::vector<uint8_t> px(size_t(PhotoAlbum::kPhotoWidth) * PhotoAlbum::kPhotoHeight * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = shade;
+        px[i + 1] = uint8_t(255 - shade);
+        px[i + 2] = 128;
+        px[i + 3] = 255;
+    }
+    return px;
+}
+
+class Album : public LookTest {
+protected:
+    void SetUp() override {
+        LookTest::SetUp();
+        album = PhotoAlbum::sharedPhotoAlbum();
+        gm->firstCharacterSelection = false;
+    }
+    std::string dir() const { return writableDir + "album/"; }
+    // Photos of shades 1, 2, ... kept one after the other.
+    void keep(int n) {
+        for (int i = 0; i < n; ++i) {
+            album->addPhoto(plainPhoto(uint8_t(10 + (kept++ % 200))), 1 + i % 3, "style=1,colour=none,crown=2,necklace=none");
+            frames(1);
+        }
+        ASSERT_EQ(album->photosInProgress(), 0u);
+    }
+    AlbumScene* openAlbum() {
+        AlbumScene* s = open<AlbumScene>();
+        frames(10);  // thumbnails come in a few a frame
+        return s;
+    }
+    static Texture* textureOf(Node* n) {
+        auto* s = dynamic_cast<Sprite*>(n);
+        return s ? s->getTexture() : nullptr;
+    }
+    // The picture a cell shows: its thumbnail, a placeholder, or nothing.
+    static Node* cellPicture(const AlbumScene* s, int i) {
+        for (Node* c : s->cells[size_t(i)]->getChildren())
+            if (c->getZOrder() == 1) return c;
+        return nullptr;
+    }
+    PhotoAlbum* album = nullptr;
+    int kept = 0;
+};
+
+// The photo is compared with the screen itself: at a 576 x 768 window the
+// frame fills the window at exactly the photo's size.
+class AlbumOnScreen : public Album {
+protected:
+    AlbumOnScreen() {
+        width = PhotoAlbum::kPhotoWidth;
+        height = PhotoAlbum::kPhotoHeight;
+    }
+    void SetUp() override {
+        Album::SetUp();
+        Director::instance()->setContentScaleFactor(1024.0f / float(height));  // as the launch sets it
+    }
+};
+
+TEST_F(AlbumOnScreen, AFlashKeepsOnePhotoOfTheFramedLookAndEachPressAnother) {
+    gm->selectedCharacter = 2;
+    gm->player->hairStyle = style(4);
+    gm->player->hairColor = color(3);
+    gm->player->crown = crownItem(7);
+    gm->player->necklace = necklaceItem(2);
+    EndGameScene* scene = open<EndGameScene>();
+    ASSERT_NE(scene, nullptr);
+    seconds(1.9f);
+    EXPECT_TRUE(album->photos().empty());
+    seconds(0.2f);  // the flash has ended
+    ASSERT_EQ(album->photos().size(), 1u);
+    const PhotoAlbum::Photo p = album->photos().front();
+    EXPECT_EQ(p.princess, 2);
+    EXPECT_EQ(p.look, "style=4,colour=3,crown=7,necklace=2");
+    EXPECT_EQ(logCount("album: photo 1 kept (1 in the album)"), 1u);
+    const std::string record = readAll(dir() + "album.txt");
+    EXPECT_NE(record.find("000001 " + p.date + " 2 style=4,colour=3,crown=7,necklace=2\n"), std::string::npos) << record;
+    int tw = 0, th = 0;
+    EXPECT_FALSE(decoded(album->thumbnailPath(p), &tw, &th).empty());
+    EXPECT_EQ(tw, PhotoAlbum::kThumbWidth);
+    EXPECT_EQ(th, PhotoAlbum::kThumbHeight);
+
+    // The screen with the frame at rest, the stars gone, without the buttons.
+    seconds(3);
+    scene->frameMenu->setVisible(false);
+    scene->nextMenu->setVisible(false);
+    frames(1);
+    const std::string shot = writableDir + "screen.png";
+    ASSERT_TRUE(Platform::screenshot(shot));
+    int w = 0, h = 0;
+    std::vector<uint8_t> screen = decoded(shot), photo = decoded(album->picturePath(p), &w, &h);
+    ASSERT_EQ(w, PhotoAlbum::kPhotoWidth);
+    ASSERT_EQ(h, PhotoAlbum::kPhotoHeight);
+    ASSERT_EQ(screen.size(), photo.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < photo.size(); i += 4)
+        differing += std::abs(int(photo[i]) - screen[i]) + std::abs(int(photo[i + 1]) - screen[i + 1]) +
+                         std::abs(int(photo[i + 2]) - screen[i + 2]) > 6;
+    EXPECT_EQ(differing, 0u) << "pixels differing from the framed look on screen";
+
+    // With the buttons shown the screen is not the photo: they are left out.
+    scene->frameMenu->setVisible(true);
+    frames(1);
+    ASSERT_TRUE(Platform::screenshot(shot));
+    EXPECT_NE(decoded(shot), photo);
+
+    // Each photo press: one more.
+    tapNode(scene->photoButton);
+    seconds(1.1f);
+    EXPECT_EQ(album->photos().size(), 2u);
+    seconds(2);
+    EXPECT_EQ(album->photos().size(), 2u);
+}
+
+TEST_F(Album, OffTheFlashIsOnlyAFlashAndTheMenuHasNoAlbum) {
+    PhotoAlbum::setEnabled(false);
+    gm->player->hairStyle = style(1);
+    ASSERT_NE(open<EndGameScene>(), nullptr);
+    seconds(4);
+    tapNode(dynamic_cast<EndGameScene*>(runningLayer())->photoButton);
+    seconds(2);
+    EXPECT_EQ(callCount(event("Gameplay", "Camera Button", "Camera Clicks")), 2u);
+    EXPECT_FALSE(Files::instance()->pathExists(writableDir + "album"));
+    EXPECT_EQ(logCount("album:"), 0u);
+    MainMenuScene* menu = open<MainMenuScene>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->albumButton, nullptr);
+}
+
+TEST_F(Album, TheGridShowsTheNewestFirstAndATapShowsOneBig) {
+    keep(5);
+    AlbumScene* s = openAlbum();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->cells.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s->photoNumberOfCell(i), 5 - i);
+    // Rows of three from the top left.
+    const Vec2 a = centreOf(s->cells[0]), b = centreOf(s->cells[1]), d = centreOf(s->cells[3]);
+    EXPECT_GT(b.x, a.x);
+    EXPECT_FLOAT_EQ(b.y, a.y);
+    EXPECT_FLOAT_EQ(d.x, a.x);
+    EXPECT_LT(d.y, a.y);
+    for (int i = 0; i < 5; ++i) {
+        Texture* t = textureOf(cellPicture(s, i));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->pixelsWide(), PhotoAlbum::kThumbWidth);
+        EXPECT_EQ(t->pixels()[0], uint8_t(10 + 4 - i));  // the photo's own shade
+    }
+
+    tapNode(s->cells[1]);
+    ASSERT_TRUE(s->isPhotoShown());
+    ASSERT_NE(s->bigPicture, nullptr);
+    EXPECT_EQ(textureOf(s->bigPicture)->pixelsWide(), PhotoAlbum::kPhotoWidth);
+    EXPECT_EQ(textureOf(s->bigPicture)->pixels()[0], uint8_t(13));
+    EXPECT_TRUE(s->exportButton->isVisible());
+    EXPECT_FALSE(s->grid->isVisible());
+    // Cells under the big photo take no tap.
+    tapNode(s->cells[0]);
+    EXPECT_EQ(textureOf(s->bigPicture)->pixels()[0], uint8_t(13));
+
+    // Back closes the big photo, then the album.
+    Platform::backKey();
+    frames(1);
+    EXPECT_FALSE(s->isPhotoShown());
+    EXPECT_TRUE(s->grid->isVisible());
+    tapNode(s->cells[0]);
+    EXPECT_TRUE(s->isPhotoShown());
+    tapNode(s->closeButton);
+    EXPECT_FALSE(s->isPhotoShown());
+    tapNode(s->closeButton);
+    seconds(0.6f);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(runningLayer()), nullptr);
+}
+
+TEST_F(Album, TheMainMenuButtonPulsesOnceForANewPhotoAndOpensTheAlbum) {
+    MainMenuScene* menu = open<MainMenuScene>();
+    ASSERT_NE(menu->albumButton, nullptr);
+    EXPECT_EQ(menu->albumButton->getActionByTag(MainMenuScene::kAlbumPulseTag), nullptr);
+    keep(1);
+    menu = open<MainMenuScene>();
+    ASSERT_NE(menu->albumButton->getActionByTag(MainMenuScene::kAlbumPulseTag), nullptr);
+    seconds(0.75f);
+    EXPECT_GT(menu->albumButton->getScale(), 1.1f);
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(menu->albumButton->getScale(), 1.0f);
+    EXPECT_EQ(menu->albumButton->getActionByTag(MainMenuScene::kAlbumPulseTag), nullptr);  // once
+
+    tapNode(menu->albumButton);
+    seconds(0.6f);
+    ASSERT_NE(dynamic_cast<AlbumScene*>(runningLayer()), nullptr);
+    // Seen: the next main menu does not pulse.
+    menu = open<MainMenuScene>();
+    EXPECT_EQ(menu->albumButton->getActionByTag(MainMenuScene::kAlbumPulseTag), nullptr);
+}
+
+TEST_F(Album, KeepsTheNewest100AndLoadsOnlyTheThumbnailsInView) {
+    keep(PhotoAlbum::kMaxPhotos + 1);
+    const auto& photos = album->photos();
+    ASSERT_EQ(photos.size(), size_t(PhotoAlbum::kMaxPhotos));
+    EXPECT_EQ(photos.front().number, 2);
+    EXPECT_EQ(photos.back().number, PhotoAlbum::kMaxPhotos + 1);
+    EXPECT_FALSE(Files::instance()->pathExists(dir() + "photo-000001.png"));
+    EXPECT_FALSE(Files::instance()->pathExists(dir() + "photo-000001-thumb.png"));
+    std::vector<Files::Entry> entries;
+    ASSERT_TRUE(Files::instance()->listDirectory(dir(), entries));
+    EXPECT_EQ(entries.size(), size_t(2 * PhotoAlbum::kMaxPhotos + 1));  // pictures, thumbnails, the record
+    album->reload();
+    EXPECT_EQ(album->photos().size(), size_t(PhotoAlbum::kMaxPhotos));
+
+    AlbumScene* s = openAlbum();
+    ASSERT_EQ(s->cells.size(), size_t(PhotoAlbum::kMaxPhotos));
+    const int first = s->loadedThumbnails();
+    EXPECT_GE(first, 9);
+    EXPECT_LE(first, 6 * AlbumScene::kColumns);
+    EXPECT_NE(cellPicture(s, 0), nullptr);
+    EXPECT_EQ(cellPicture(s, PhotoAlbum::kMaxPhotos - 1), nullptr);
+    // Scrolled to the end: the oldest in, the newest let go.
+    s->grid->setContentOffset(s->grid->maxContainerOffset());
+    frames(10);
+    EXPECT_EQ(cellPicture(s, 0), nullptr);
+    EXPECT_NE(cellPicture(s, PhotoAlbum::kMaxPhotos - 1), nullptr);
+    EXPECT_LE(s->loadedThumbnails(), 6 * AlbumScene::kColumns);
+}
+
+// Each bad case: what is on disk before, what is done to it, and what the
+// album must show and keep.
+TEST_F(Album, BadCasesLoseNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& writable)> spoil;
+        size_t photosShown;
+        const char* logLine;
+    };
+    const std::vector<Case> cases = {
+        {"damaged thumbnail", [](const std::string& w) { writeAll((w + "album/") + "photo-000002-thumb.png", "not a picture"); }, 3,
+         "album: photo 2 has no readable thumbnail; a placeholder shows"},
+        {"missing thumbnail", [](const std::string& w) { unlink(((w + "album/") + "photo-000003-thumb.png").c_str()); }, 3,
+         "album: photo 3 has no readable thumbnail; a placeholder shows"},
+        {"damaged record", [](const std::string& w) { writeAll((w + "album/") + "album.txt", "salon photo album 1\nnext x\n\x01"); }, 3,
+         "album: the record was damaged"},
+        {"missing record", [](const std::string& w) { unlink(((w + "album/") + "album.txt").c_str()); }, 3, "album: no record; rebuilt from 3 photos"},
+        {"folder is a file",
+         [](const std::string& w) {
+             salon_test::removeTree((w + "album/"));
+             writeAll(w + "album", "someone's file");
+         },
+         0, "is not a folder; the album shows empty"},
+        {"folder cannot be read",
+         [](const std::string& w) {
+             salon_test::removeTree((w + "album/"));
+             ASSERT_EQ(symlink((w + "album").c_str(), (w + "album").c_str()), 0);
+         },
+         0, "the album shows empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh writable folder with three photos.
+        writableDir = salon_test::makeTempDir("salon-album");
+        Files::instance()->setWritablePath(writableDir);
+        keep(3);
+        ASSERT_EQ(album->photos().size(), 3u);
+        c.spoil(writableDir);
+        const std::string outside = readAll(writableDir + "album");
+        logs.clear();
+        AlbumScene* s = openAlbum();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->cells.size(), c.photosShown);
+        EXPECT_EQ(logCount(c.logLine), 1u);
+        // Every other cell shows its own thumbnail.
+        for (int i = 0; i < int(s->cells.size()); ++i) {
+            Texture* t = textureOf(cellPicture(s, i));
+            ASSERT_NE(t, nullptr);
+            const bool spoilt = std::string(c.name).find("thumbnail") != std::string::npos &&
+                                (std::string(c.name).find("damaged") != std::string::npos ? s->photoNumberOfCell(i) == 2
+                                                                                          : s->photoNumberOfCell(i) == 3);
+            EXPECT_EQ(t->getPath().find("Album/placeholder.png") != std::string::npos, spoilt) << "cell " << i;
+        }
+        if (c.photosShown == 0) {
+            // Nothing there is touched, and a new photo is refused.
+            logs.clear();
+            album->addPhoto(plainPhoto(99), 1, "style=1,colour=none,crown=none,necklace=none");
+            frames(1);
+            EXPECT_EQ(logCount("album: the photo was not kept (the album folder cannot be used)"), 1u);
+            EXPECT_FALSE(Files::instance()->isDirectory(writableDir + "album"));
+            EXPECT_EQ(readAll(writableDir + "album"), outside);
+        } else {
+            // The album goes on taking photos.
+            keep(1);
+            EXPECT_EQ(album->photos().size(), c.photosShown + 1);
+        }
+        if (std::string(c.name) == "damaged record") {
+            EXPECT_TRUE(Files::instance()->pathExists(dir() + "album.txt.damaged"));
+            EXPECT_EQ(readAll(dir() + "album.txt").rfind("salon photo album 1\nnext ", 0), 0u);
+        }
+        unlink((writableDir + "album").c_str());
+        salon_test::removeTree(writableDir);
+    }
+}
+
+// A disk that takes no more: the writes fail as on a full disk.
+TEST_F(Album, AFullDiskKeepsNoNewPhotoAndTheAlbumAsItWas) {
+    keep(2);
+    const std::string record = readAll(dir() + "album.txt");
+    std::vector<Files::Entry> before;
+    ASSERT_TRUE(Files::instance()->listDirectory(dir(), before));
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;  // far below a picture, above nothing the test needs
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    logs.clear();
+    bool result = true;
+    album->addPhoto(plainPhoto(77), 2, "style=2,colour=none,crown=none,necklace=none", [&result](bool ok) { result = ok; });
+    frames(2);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(logCount("album: the photo was not kept (cannot write the picture); the album is as it was"), 1u);
+    EXPECT_EQ(logCount("album:"), 1u);
+    EXPECT_EQ(album->photos().size(), 2u);
+    EXPECT_EQ(readAll(dir() + "album.txt"), record);
+    std::vector<Files::Entry> after;
+    ASSERT_TRUE(Files::instance()->listDirectory(dir(), after));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].name, before[i].name);
+    // The game goes on, and so does the album once there is room.
+    keep(1);
+    EXPECT_EQ(album->photos().size(), 3u);
+    EXPECT_EQ(album->photos().back().number, 3);
+}
+
+TEST_F(Album, ToTheGalleryOnlyThroughTheGrownUpGuard) {
+    keep(2);
+    GrownUpGuard::setOn(true);
+    AlbumScene* s = openAlbum();
+    tapNode(s->cells[0]);
+    ASSERT_TRUE(s->isPhotoShown());
+    const std::string picture = album->picturePath(album->photos().back());
+    const std::string call = "AdsHandler.saveScreenshotToGallery(\"" + picture + "\")";
+    mark();
+    tapNode(s->exportButton);
+    seconds(1.6f);
+    GrownUpGuard* guard = GrownUpGuard::current();
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(callCount(call), 0u);
+    Platform::backKey();  // cancelled: nothing sent
+    seconds(2);
+    EXPECT_EQ(GrownUpGuard::current(), nullptr);
+    EXPECT_EQ(callCount(call), 0u);
+    EXPECT_TRUE(s->isPhotoShown());
+
+    tapNode(s->exportButton);
+    seconds(1.6f);
+    guard = GrownUpGuard::current();
+    ASSERT_NE(guard, nullptr);
+    VeltoParentalGateX* gate = guard->gate;
+    if (gate->answer != 0)
+        for (char d : std::to_string(gate->answer))
+            gate->numericBtnCallback(gate->keypadItems->at<MenuItem>(size_t(d - '0')));
+    gate->doneBtnCallback();
+    frames(2);
+    EXPECT_EQ(callCount(call), 1u);
+    EXPECT_EQ(logCount("album: photo 2 sent to the gallery"), 1u);
+    // The desktop's gallery: a copy under the writable folder.
+    EXPECT_EQ(readAll(writableDir + "Pictures/photo-000002.png"), readAll(picture));
+    EXPECT_FALSE(readAll(picture).empty());
+}
+
+TEST_F(Album, AMissingPictureShowsAPlaceholderBigAndCannotBeSent) {
+    keep(2);
+    unlink(album->picturePath(album->photos().back()).c_str());
+    AlbumScene* s = openAlbum();
+    tapNode(s->cells[0]);
+    ASSERT_TRUE(s->isPhotoShown());
+    EXPECT_NE(textureOf(s->bigPicture)->getPath().find("Album/placeholder.png"), std::string::npos);
+    EXPECT_FALSE(s->exportButton->isVisible());
+    EXPECT_EQ(logCount("album: photo 2 has no readable picture; a placeholder shows"), 1u);
+    tapNode(s->closeButton);
+    tapNode(s->cells[1]);
+    EXPECT_EQ(textureOf(s->bigPicture)->pixels()[0], uint8_t(10));
+    EXPECT_TRUE(s->exportButton->isVisible());
+}
+
+}  // namespace
