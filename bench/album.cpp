@@ -41,7 +41,8 @@ void startOnce() {
     Platform::start(o);
     // The game's launch, as the phone's renderer entry makes it.
     using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
-    if (auto init = reinterpret_cast<RendererInit>(dlsym(RTLD_DEFAULT, "Java_org_salonengine_EngineRenderer_nativeInit")))
+    if (auto init =
+            reinterpret_cast<RendererInit>(dlsym(RTLD_DEFAULT, "Java_org_salonengine_EngineRenderer_nativeInit")))
         init(nullptr, nullptr, o.width, o.height);
     Platform::runFrames(2);
     std::atexit([] {
@@ -83,6 +84,24 @@ void BM_PhotoDrawOffScreen(benchmark::State& state) {
         PhotoAlbum::drawPhoto(scene->background, area, px);
         benchmark::DoNotOptimize(px.data());
     }
+}
+
+// What drawing off screen costs before anything is drawn: the image made,
+// cleared and read back.
+void BM_PhotoEmptyImage(benchmark::State& state) {
+    endScene();
+    std::vector<uint8_t> px;
+    for (auto _ : state) {
+        Director::instance()->getRenderer()->drawToImage(
+            PhotoAlbum::kPhotoWidth, PhotoAlbum::kPhotoHeight, Color4B(255, 255, 255, 255), [](Renderer&) {}, px);
+        benchmark::DoNotOptimize(px.data());
+    }
+}
+
+// For comparison: a frame of the end scene with the frame shown.
+void BM_EndSceneFrame(benchmark::State& state) {
+    endScene();
+    for (auto _ : state) Platform::frame();
 }
 
 // The whole of keepPhoto on the main thread (hiding, drawing, handing over).
@@ -146,6 +165,8 @@ void BM_AlbumFrame100(benchmark::State& state) {
         double(most) * PhotoAlbum::kThumbWidth * PhotoAlbum::kThumbHeight * 4 * 2;  // pixels kept + the renderer's copy
 }
 
+BENCHMARK(BM_EndSceneFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoEmptyImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoDrawOffScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeepPhotoMainThread)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KeepPhotoWorker)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -58,7 +58,8 @@ BackgroundTasks* BackgroundTasks::instance() {
 
 void BackgroundTasks::post(std::function<void()> work, std::function<void()> done) {
     TasksState& s = ts();
-    if (s.hook == 0) s.hook = Director::instance()->addFrameHook([](float) { BackgroundTasks::instance()->dispatch(); });
+    if (s.hook == 0)
+        s.hook = Director::instance()->addFrameHook([](float) { BackgroundTasks::instance()->dispatch(); });
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (!s.started) {

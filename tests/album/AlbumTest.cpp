@@ -63,7 +63,8 @@ protected:
     // Photos of shades 1, 2, ... kept one after the other.
     void keep(int n) {
         for (int i = 0; i < n; ++i) {
-            album->addPhoto(plainPhoto(uint8_t(10 + (kept++ % 200))), 1 + i % 3, "style=1,colour=none,crown=2,necklace=none");
+            album->addPhoto(plainPhoto(uint8_t(10 + (kept++ % 200))), 1 + i % 3,
+                            "style=1,colour=none,crown=2,necklace=none");
             frames(1);
         }
         ASSERT_EQ(album->photosInProgress(), 0u);
@@ -118,7 +119,8 @@ TEST_F(AlbumOnScreen, AFlashKeepsOnePhotoOfTheFramedLookAndEachPressAnother) {
     EXPECT_EQ(p.look, "style=4,colour=3,crown=7,necklace=2");
     EXPECT_EQ(logCount("album: photo 1 kept (1 in the album)"), 1u);
     const std::string record = readAll(dir() + "album.txt");
-    EXPECT_NE(record.find("000001 " + p.date + " 2 style=4,colour=3,crown=7,necklace=2\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("000001 " + p.date + " 2 style=4,colour=3,crown=7,necklace=2\n"), std::string::npos)
+        << record;
     int tw = 0, th = 0;
     EXPECT_FALSE(decoded(album->thumbnailPath(p), &tw, &th).empty());
     EXPECT_EQ(tw, PhotoAlbum::kThumbWidth);
@@ -139,7 +141,8 @@ TEST_F(AlbumOnScreen, AFlashKeepsOnePhotoOfTheFramedLookAndEachPressAnother) {
     size_t differing = 0;
     for (size_t i = 0; i < photo.size(); i += 4)
         differing += std::abs(int(photo[i]) - screen[i]) + std::abs(int(photo[i + 1]) - screen[i + 1]) +
-                         std::abs(int(photo[i + 2]) - screen[i + 2]) > 6;
+                         std::abs(int(photo[i + 2]) - screen[i + 2]) >
+                     6;
     EXPECT_EQ(differing, 0u) << "pixels differing from the framed look on screen";
 
     // With the buttons shown the screen is not the photo: they are left out.
@@ -275,13 +278,16 @@ TEST_F(Album, BadCasesLoseNothing) {
         const char* logLine;
     };
     const std::vector<Case> cases = {
-        {"damaged thumbnail", [](const std::string& w) { writeAll((w + "album/") + "photo-000002-thumb.png", "not a picture"); }, 3,
+        {"damaged thumbnail",
+         [](const std::string& w) { writeAll((w + "album/") + "photo-000002-thumb.png", "not a picture"); }, 3,
          "album: photo 2 has no readable thumbnail; a placeholder shows"},
-        {"missing thumbnail", [](const std::string& w) { unlink(((w + "album/") + "photo-000003-thumb.png").c_str()); }, 3,
-         "album: photo 3 has no readable thumbnail; a placeholder shows"},
-        {"damaged record", [](const std::string& w) { writeAll((w + "album/") + "album.txt", "salon photo album 1\nnext x\n\x01"); }, 3,
+        {"missing thumbnail", [](const std::string& w) { unlink(((w + "album/") + "photo-000003-thumb.png").c_str()); },
+         3, "album: photo 3 has no readable thumbnail; a placeholder shows"},
+        {"damaged record",
+         [](const std::string& w) { writeAll((w + "album/") + "album.txt", "salon photo album 1\nnext x\n\x01"); }, 3,
          "album: the record was damaged"},
-        {"missing record", [](const std::string& w) { unlink(((w + "album/") + "album.txt").c_str()); }, 3, "album: no record; rebuilt from 3 photos"},
+        {"missing record", [](const std::string& w) { unlink(((w + "album/") + "album.txt").c_str()); }, 3,
+         "album: no record; rebuilt from 3 photos"},
         {"folder is a file",
          [](const std::string& w) {
              salon_test::removeTree((w + "album/"));
@@ -313,9 +319,10 @@ TEST_F(Album, BadCasesLoseNothing) {
         for (int i = 0; i < int(s->cells.size()); ++i) {
             Texture* t = textureOf(cellPicture(s, i));
             ASSERT_NE(t, nullptr);
-            const bool spoilt = std::string(c.name).find("thumbnail") != std::string::npos &&
-                                (std::string(c.name).find("damaged") != std::string::npos ? s->photoNumberOfCell(i) == 2
-                                                                                          : s->photoNumberOfCell(i) == 3);
+            const bool spoilt =
+                std::string(c.name).find("thumbnail") != std::string::npos &&
+                (std::string(c.name).find("damaged") != std::string::npos ? s->photoNumberOfCell(i) == 2
+                                                                          : s->photoNumberOfCell(i) == 3);
             EXPECT_EQ(t->getPath().find("Album/placeholder.png") != std::string::npos, spoilt) << "cell " << i;
         }
         if (c.photosShown == 0) {
@@ -354,7 +361,8 @@ TEST_F(Album, AFullDiskKeepsNoNewPhotoAndTheAlbumAsItWas) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     logs.clear();
     bool result = true;
-    album->addPhoto(plainPhoto(77), 2, "style=2,colour=none,crown=none,necklace=none", [&result](bool ok) { result = ok; });
+    album->addPhoto(plainPhoto(77), 2, "style=2,colour=none,crown=none,necklace=none",
+                    [&result](bool ok) { result = ok; });
     frames(2);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(result);

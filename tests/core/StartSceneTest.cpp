@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include "album/AlbumScene.h"
 #include "GameTestSupport.h"
 #include "catalogue/BaseItem.h"
 #include "catalogue/Crown.h"
@@ -59,6 +60,7 @@ const Row kRows[] = {
     {"end", &EndGameScene::scene, "End Screen"},
     {"loading", &loading, "Home Screen"},  // the splash reports no screen of its own
     {"promo", &promo, "CrossPromoX Scene", 2},
+    {"album", &AlbumScene::scene, "Album Screen"},
 };
 
 std::string fileText(const std::string& path) {

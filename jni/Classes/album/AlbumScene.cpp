@@ -55,8 +55,8 @@ bool AlbumScene::init() {
     exportButton->setPosition(0.5f * W + kButtonDX * u, kHeaderY * H);
     exportButton->setVisible(false);
     exportButton->setEnabled(false);
-    exportButton->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.6f, 1.08f), ScaleTo::create(0.6f, 1.0f)})));
+    exportButton->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.6f, 1.08f), ScaleTo::create(0.6f, 1.0f)})));
     bigMenu_ = Menu::create({closeButton, exportButton});
     bigMenu_->setPosition(0, 0);
     background->addChild(bigMenu_, 10);
@@ -83,8 +83,8 @@ void AlbumScene::buildGrid() {
         emptyHint = Sprite::create("EndScene/menu_icon_gallery.png");
         emptyHint->setPosition(0.5f * W, 0.5f * H);
         emptyHint->setScale(1.6f);
-        emptyHint->runAction(RepeatForever::create(
-            Sequence::create({ScaleTo::create(0.8f, 1.75f), ScaleTo::create(0.8f, 1.6f)})));
+        emptyHint->runAction(
+            RepeatForever::create(Sequence::create({ScaleTo::create(0.8f, 1.75f), ScaleTo::create(0.8f, 1.6f)})));
         background->addChild(emptyHint, 5);
     }
 

@@ -40,8 +40,8 @@ std::string numbered(int n, const char* tail) {
     return name;
 }
 
-// The number in "photo-NNNNNN.png" or "photo-NNNNNN-thumb.png"; 0 for any
-// other name.
+// The number of a picture or a thumbnail of the album (photo-, six
+// digits, then .png or -thumb.png); 0 for any other name.
 int numberOfFile(const std::string& name, bool* thumbnail) {
     if (name.size() < 16 || name.compare(0, 6, "photo-") != 0) return 0;
     for (int i = 6; i < 12; ++i)
@@ -177,7 +177,8 @@ bool PhotoAlbum::hasUnseenPhoto() { return newestNumber() > SettingsStore::insta
 
 void PhotoAlbum::markSeen() {
     const int newest = newestNumber();
-    if (newest != SettingsStore::instance()->getInteger(kSeenKey, 0)) SettingsStore::instance()->setInteger(kSeenKey, newest);
+    if (newest != SettingsStore::instance()->getInteger(kSeenKey, 0))
+        SettingsStore::instance()->setInteger(kSeenKey, newest);
 }
 
 void PhotoAlbum::loadIfStale() {
@@ -198,7 +199,8 @@ void PhotoAlbum::reload() {
             usable_ = true;  // made with the first photo
             return;
         }
-        if (files->isDirectory(bare)) log("album: cannot read the album folder %s; the album shows empty", bare.c_str());
+        if (files->isDirectory(bare))
+            log("album: cannot read the album folder %s; the album shows empty", bare.c_str());
         else log("album: %s is not a folder; the album shows empty and no photo is kept", bare.c_str());
         return;
     }
@@ -295,8 +297,9 @@ bool PhotoAlbum::drawPhoto(Node* root, const Rect& area, std::vector<uint8_t>& r
     const AffineTransform parentToWorld =
         root->getParent() ? root->getParent()->nodeToWorldTransform() : AffineTransform::identity();
     const AffineTransform toImage = view.concat(parentToWorld);
-    return r->drawToImage(kPhotoWidth, kPhotoHeight, Color4B(255, 255, 255, 255),
-                          [root, &toImage](Renderer& out) { root->visit(out, toImage, 255); }, rgba);
+    return r->drawToImage(
+        kPhotoWidth, kPhotoHeight, Color4B(255, 255, 255, 255),
+        [root, &toImage](Renderer& out) { root->visit(out, toImage, 255); }, rgba);
 }
 
 void PhotoAlbum::addPhoto(std::vector<uint8_t> rgba, int princess, const std::string& look,

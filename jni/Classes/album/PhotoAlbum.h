@@ -24,10 +24,10 @@ public:
     static constexpr const char* kRecordName = "album.txt";
 
     struct Photo {
-        int number = 0;         // names its files; grows with every photo
-        std::string date;       // UTC, "2026-12-25T16:46:38Z"
-        int princess = 0;       // 1 to 3; 0 when not known (a rebuilt record)
-        std::string look;       // "style=4,colour=3,crown=7,necklace=none"; "" when not known
+        int number = 0;    // names its files; grows with every photo
+        std::string date;  // UTC, "2026-12-25T16:46:38Z"
+        int princess = 0;  // 1 to 3; 0 when not known (a rebuilt record)
+        std::string look;  // "style=4,colour=3,crown=7,necklace=none"; "" when not known
     };
 
     static PhotoAlbum* sharedPhotoAlbum();
