@@ -1,6 +1,4 @@
 #include "core/SceneTable.h"
-#include <cctype>
-#include <string>
 #include "GameConfig.h"
 #include "core/GameManager.h"
 #include "menus/LoadingScene.h"
@@ -13,14 +11,8 @@ namespace {
 
 Scene* (*g_firstScene)() = nullptr;
 
-bool settingIsOn(const char* value) {
-    std::string v;
-    for (const char* c = value; *c; ++c) v += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    return v == "true" || v == "on" || v == "yes" || v == "1";
-}
-
-bool s_loadingSceneFirst = settingIsOn(config::START_WITH_LOADING_SCENE);
-bool s_playGamePromo = settingIsOn(config::SHOW_PLAY_GAME_PROMO);
+bool s_loadingSceneFirst = config::START_WITH_LOADING_SCENE;
+bool s_playGamePromo = config::SHOW_PLAY_GAME_PROMO;
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "gate/GrownUpGuard.h"
 
-#include <string_view>
 #include "GameConfig.h"
 #include "gate/VeltoParentalGateX.h"
 
@@ -8,11 +7,8 @@ using namespace eng;
 
 namespace {
 
-constexpr std::string_view kSetting = config::PARENTAL_GATE;
-static_assert(kSetting == "on" || kSetting == "off", "PARENTAL_GATE in config/game.settings must be on or off");
-
 bool& settingOn() {
-    static bool on = kSetting == "on";
+    static bool on = config::PARENTAL_GATE;
     return on;
 }
 
