@@ -88,9 +88,9 @@ private:
     // SDL's software renderer: modulated, scaled and filled blends are
     // slow there, so they are turned into plain copies.
     bool software_ = false;
-    unsigned frame_ = 1;               // counts beginFrame calls
-    std::vector<uint8_t> bakeBuffer_;  // pixels of the copy being baked
-    SDL_Texture* scratch_ = nullptr;   // target-sized, for stretching
+    unsigned frame_ = 1;                  // counts beginFrame calls
+    std::vector<uint8_t> bakeBuffer_;     // pixels of the copy being baked
+    SDL_Texture* scratch_ = nullptr;      // target-sized, for stretching
     SDL_Texture* drawingInto_ = nullptr;  // target_, or an image being drawn off screen
     struct Veil {
         Color3B color;

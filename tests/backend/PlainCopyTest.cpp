@@ -106,8 +106,8 @@ TEST_F(PlainCopy, AScaledCopySamplesTheNearestTexelWhereverItLands) {
         float x0, y0, scale;
         bool clip;
     };
-    const Case cases[] = {{-12, 24, 3, false}, {-12, 24, 3, false}, {30, 4, 2, false}, {30, 4, 2, false},
-                          {5, 10, 3, true},    {5, 10, 5, false},  {-20, -20, 5, false}};
+    const Case cases[] = {{-12, 24, 3, false}, {-12, 24, 3, false}, {30, 4, 2, false},   {30, 4, 2, false},
+                          {5, 10, 3, true},    {5, 10, 5, false},   {-20, -20, 5, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "at " << k.x0 << "," << k.y0 << " scale " << k.scale);
         r->beginFrame({0, 0, 0, 255});
@@ -136,9 +136,10 @@ TEST_F(PlainCopy, AScaledCopySamplesTheNearestTexelWhereverItLands) {
                 }
                 const float dxq = fx - std::floor(fx / 4) * 4, dyq = fyUp - std::floor(fyUp / 4) * 4;
                 if (dxq < 0.5f || dxq > 3.5f || dyq < 0.5f || dyq > 3.5f) continue;  // next to a quarter's border
-                const int q = (fyUp < 4 ? 1 : 0) * 2 + (fx < 4 ? 0 : 1);  // its top rows are drawn on top
+                const int q = (fyUp < 4 ? 1 : 0) * 2 + (fx < 4 ? 0 : 1);             // its top rows are drawn on top
                 const Rgb want[4] = {{220, 0, 0}, {0, 200, 0}, {0, 0, 180}, {128, 128, 128}};
-                ASSERT_TRUE(near(got, want[q], 2)) << x << "," << yDown << ": " << got.r << " " << got.g << " " << got.b;
+                ASSERT_TRUE(near(got, want[q], 2))
+                    << x << "," << yDown << ": " << got.r << " " << got.g << " " << got.b;
                 ++checked;
             }
         EXPECT_GT(checked, 0);
