@@ -348,12 +348,12 @@ def main_menu_margin(d):
     out += hills_margin(W, H, 760, "#c3f0d2", 30, 2)
     out += hills_margin(W, H, 860, "#9fe3b8", 25, 5)
     # The path to the castle comes on down towards the player.
-    out += path("M180,1024 C130,1088 80,1250 60,%d L640,%d C610,1250 480,1068 420,1024 Z" % (cy + ch + 10, cy + ch + 10),
+    out += path("M180,1024 C130,1088 100,1250 90,%d L590,%d C570,1250 480,1068 420,1024 Z" % (cy + ch + 10, cy + ch + 10),
                 fill="#ffe9c7", opacity=0.9)
 
     def on_path(x, y):
         t = (y - 1024) / (cy + ch - 1024)
-        return y > 1010 and 180 - 120 * t - 20 < x < 420 + 220 * t + 20
+        return y > 1010 and 180 - 90 * t - 20 < x < 420 + 170 * t + 20
 
     spots = [p for p in margin_spots(rng, W, H, 420, 16, 925, cy + ch - 10) if not on_path(*p)]
     out += replay(3, lambda r: sparkles(r, W, H, 26, ymax=600) and "", lambda r: flowers(r, W, 880, 1010, 40))
@@ -432,6 +432,9 @@ def washing_margin(d):
         rr = rng.uniform(8, 24)
         out += circle(x, y, rr, fill="#ffffff", opacity=0.3, stroke="#ffffff", stroke_width=2)
         out += circle(x - rr * 0.35, y - rr * 0.35, rr * 0.25, fill="#ffffff", opacity=0.7)
+    # The princess's picture ends at the design part's bottom edge: on a tall
+    # phone the side of the wash chair in front of her hides the rest of her.
+    out += counter(d, cx, cw, cy + ch, "#ffffff", "#8fb1c4", "#eef6fa", "#d4e6f0")
     return out
 
 
@@ -450,6 +453,24 @@ def salon_margin(d):
     out += replay(9, lambda r: sparkles(r, W, H, 14, "#ffffff", 6, 14, ymax=120))
     for x, y in margin_spots(rng, W, H, 70, 20, cy, 760):
         out += sparkle(x, y, rng.uniform(5, 12), "#ffffff", rng.uniform(0.45, 0.9))
+    # The princess's picture ends at the design part's bottom edge: on a tall
+    # phone the dressing table in front of her hides the rest of her.
+    out += counter(d, cx, cw, y1, "#ffffff", "#d08fb4", "#ffd3e8", "#ffc2df")
+    return out
+
+
+def counter(d, x0, width, bottom, top, edge, front1, front2):
+    """A counter across the canvas in front of the princess, its top edge on
+    the design part's bottom edge: a lipped top and a plain fluted front,
+    nothing on it to tap."""
+    out = rect(x0, H, width, bottom - H, fill=d.lin([(0, front1), (1, front2)], 0, H, 0, bottom, units=True))
+    for i in range(int(x0 // 64) * 64, int(x0 + width) + 64, 64):
+        out += rect(i + 8, H + 70, 30, bottom - H - 70, 15, fill="#ffffff", opacity=0.18)
+    out += rect(x0, H + 44, width, 10, fill=edge, opacity=0.35)
+    out += rect(x0, H, width, 46, fill=top)
+    out += rect(x0, H + 1.5, width, 3, fill=edge)
+    out += rect(x0, H + 44, width, 3, fill=edge)
+    out += rect(x0, H + 10, width, 8, fill="#ffffff", opacity=0.7)
     return out
 
 

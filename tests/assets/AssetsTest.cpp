@@ -251,16 +251,19 @@ TEST_F(Assets, PicturesDecodeAtTheirListedSize) {
 
 // Every full-screen background and its design part's size: portrait scenes
 // are laid out on 768 x 1024, the landscape splash and promotion pictures on
-// 1820 x 1024.
+// 1820 x 1024. In the salon's two rooms the princess's picture ends at the
+// design part's bottom edge, so their bleed puts a counter in front of her
+// there: that edge is meant to show.
 struct Background {
     const char* path;
     int w, h;
+    bool counterBelow = false;
 };
 const Background kBackgrounds[] = {
     {"MainMenu/bg.png", 768, 1024},
     {"1_CharacterSelectionScene/bg.png", 768, 1024},
-    {"HairWashingScene/bg.png", 768, 1024},
-    {"HairDryingScene/bg.png", 768, 1024},
+    {"HairWashingScene/bg.png", 768, 1024, true},
+    {"HairDryingScene/bg.png", 768, 1024, true},
     {"CrossPromoX/splash-veltoapps-portrait.png", 768, 1024},
     {"CrossPromoX/splash-quillaby-portrait.png", 768, 1024},
     {"CrossPromoX/cpx_scene_velto_portrait.png", 768, 1024},
@@ -366,6 +369,7 @@ TEST_F(Assets, EveryBackgroundHasItsBleed) {
             return e.vertical ? mean(lo, at, hi, at + piece, c) : mean(at, lo, at + piece, hi, c);
         };
         for (const Edge& e : edges) {
+            if (b.counterBelow && e.line == y1) continue;
             const int from = e.vertical ? y0 : x0, to = e.vertical ? y1 : x1;
             double worst = 0, total = 0;
             int worstAt = 0, pieces = 0;
