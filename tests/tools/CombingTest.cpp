@@ -43,7 +43,8 @@ TEST_F(Combing, TouchesWaitForTheCombButtonWhichWorksOnce) {
     ASSERT_NE(scene->comb, nullptr);
     EXPECT_EQ(scene->comb->getParent(), scene->princess);
     const Size p = scene->princess->getContentSize();
-    EXPECT_EQ(scene->comb->getPosition(), Vec2(0.5f * p.width, 0.7f * p.height));
+    // On her hair above the brows, not over her eyes.
+    EXPECT_EQ(scene->comb->getPosition(), Vec2(0.5f * p.width, 0.96f * p.height));
 
     Sprite* first = scene->comb;
     pressCombButton();

@@ -120,7 +120,13 @@ TEST_F(Cutting, ScissorsJumpToEveryTapEvenInFlightAndReportOnceAlsoAfterAMiss) {
     EXPECT_TRUE(shows(scene->scissors, "CuttingScene/scissors_animation/scissors_1.png"));
     seconds(0.55f);
     EXPECT_TRUE(shows(scene->scissors, "CuttingScene/scissors_animation/scissors_1.png"));
+    // Then, had they snipped over her face, they glide off it onto her hair.
+    seconds(0.3f);
     EXPECT_EQ(scene->scissors->numberOfRunningActions(), 0u);
+    const Rect face = scene->faceBox();
+    const Rect rest = scene->scissors->boundingBox();
+    EXPECT_FALSE(rest.maxX() > face.minX() && rest.minX() < face.maxX() && rest.maxY() > face.minY() &&
+                 rest.minY() < face.maxY());
 
     tapAt(middleOf(scene->rightArea));
     EXPECT_EQ(eventCount("Scissors Clicks"), 1u);
