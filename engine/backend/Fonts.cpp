@@ -17,9 +17,11 @@ namespace eng::backend {
 
 namespace {
 
+// Lives as long as the process: the platform may be shut down from an
+// atexit handler, after function-local statics made later are destroyed.
 std::map<std::pair<std::string, int>, TTF_Font*>& fontCache() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> m;
-    return m;
+    static auto* m = new std::map<std::pair<std::string, int>, TTF_Font*>();
+    return *m;
 }
 
 bool looksLikeFile(const std::string& f) {

@@ -122,3 +122,22 @@ TEST_F(LabelTest, MissingFontLogsOnceAndStillRenders) {
     EXPECT_EQ(empty->getContentSize().width, 0);
     frames(2);  // drawing the empty and the fallback labels is fine
 }
+
+// A program may shut the platform down from an atexit handler registered
+// before its first label: the fonts must still be there to close, and the
+// program must end (it once spun in the destroyed font map).
+TEST(LabelShutdownDeathTest, ShuttingDownAtExitAfterLabelsEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PlatformOptions o;
+            o.width = 64;
+            o.height = 64;
+            if (!Platform::start(o)) std::_Exit(3);
+            std::atexit([] { Platform::shutdown(); });
+            Ref<Label> l(Label::create("Hi", "Fonts/GROBOLD.ttf", 20));
+            Ref<Label> m(Label::create("Hi", "Arial", 30));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
