@@ -21,6 +21,7 @@ namespace {
 // outlives its renderer never touches a freed SDL object.
 struct Handle {
     SDL_Texture* tex = nullptr;
+    Texture* texture = nullptr;  // the one whose handle this is
     SdlRenderer* owner = nullptr;
     unsigned generation = 0;
     bool opaque = false;  // every pixel's alpha is 255
@@ -162,6 +163,11 @@ SdlRenderer* SdlRenderer::createHeadless(int w, int h) {
 SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window, int w, int h) {
     // A driver forced through SDL_RENDER_DRIVER turns SDL's batching off.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The software renderer draws into the window's surface, which SDL
+    // would otherwise show through an OpenGL texture: on a machine without
+    // a GPU that loads a software OpenGL costing about 100 MiB.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Vsync lets the display pace the frames; not every driver offers it.
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -227,6 +233,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
     auto* h = static_cast<Handle*>(t->backendHandle);
     if (!h) {
         h = new Handle();
+        h->texture = t;
         t->backendHandle = h;
     }
     unsigned gen = Texture::currentGeneration();
@@ -734,6 +741,26 @@ void SdlRenderer::endFrame() {
     flush();
     SDL_RenderFlush(renderer_);
     frameOpen_ = false;
+    // A picture keeps its CPU copy only while copies are baked from it;
+    // copies not drawn in this frame or the last one go.
+    for (Handle* h : liveHandles()) {
+        if (h->owner != this) continue;
+        bool bakedNow = false;
+        for (size_t i = 0; i < h->baked.size();) {
+            if (h->baked[i].frame == frame_) bakedNow = true;
+            if (h->baked[i].frame + 1 < frame_) {
+                SDL_DestroyTexture(h->baked[i].tex);
+                h->baked.erase(h->baked.begin() + long(i));
+            } else {
+                ++i;
+            }
+        }
+        if (h->scaled && h->scaledFrame + 1 < frame_) {
+            SDL_DestroyTexture(h->scaled);
+            h->scaled = nullptr;
+        }
+        if (!bakedNow && h->tex && h->texture && h->texture->hasPixels()) h->texture->releasePixels();
+    }
 }
 
 void SdlRenderer::present() {

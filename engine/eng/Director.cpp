@@ -8,6 +8,7 @@
 #include "eng/Log.h"
 #include "eng/Renderer.h"
 #include "eng/Scheduler.h"
+#include "eng/Texture.h"
 #include "eng/Transition.h"
 
 namespace eng {
@@ -115,7 +116,13 @@ void Director::setNextScene() {
     running_ = incoming;
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
-    // `old` is released here: destroyed unless someone else holds it.
+    old = nullptr;  // destroyed here unless someone else holds it
+    sceneLeft();
+}
+
+void Director::sceneLeft() {
+    // What the scene that left used and the new one does not goes with it.
+    TextureCache::instance()->removeUnusedTextures();
 }
 
 void Director::takeOverScene(Scene* s) { running_ = s; }

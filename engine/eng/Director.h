@@ -65,6 +65,9 @@ public:
     // For transitions at their end: makes `s` the running scene without any
     // lifecycle calls (the transition has made them).
     void takeOverScene(Scene* s);
+    // A scene has left the stage (replaced, or a transition handed over):
+    // the texture cache lets go of what nobody uses any more.
+    void sceneLeft();
 
     // Paused: the scheduler (updates, timers, actions) does not tick; frames
     // are still drawn.

@@ -4,6 +4,7 @@
 #include "eng/Platform.h"
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 #include "eng/Audio.h"
 #include "eng/Director.h"
@@ -48,6 +49,13 @@ bool Platform::start(const PlatformOptions& o) {
     }
     s = State();
     s.headless = o.headless;
+#ifdef M_MMAP_THRESHOLD
+    // Pictures come and go with the scenes, megabytes at a time. Left to
+    // itself the allocator raises this threshold after the first big free
+    // and keeps later pictures in a heap it cannot give back; fixed, every
+    // picture's pixels are their own mapping, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Whatever the engine does from now on happens on this thread.
     MainThread::claim();
     s.backend = openPlatformBackend(o);

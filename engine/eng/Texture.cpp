@@ -40,6 +40,24 @@ bool Texture::replacePixels(int w, int h, std::vector<uint8_t> rgba) {
     return true;
 }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (rgba_.empty() && !path_.empty()) {
+        Image img;
+        if (img.initWithImageFile(path_) && img.getWidth() == w_ && img.getHeight() == h_) {
+            rgba_ = std::move(img.rgba());
+        } else {
+            log("Texture: cannot decode \"%s\" again", path_.c_str());
+        }
+    }
+    return rgba_;
+}
+
+bool Texture::releasePixels() {
+    if (path_.empty() || rgba_.empty()) return false;
+    std::vector<uint8_t>().swap(rgba_);
+    return true;
+}
+
 void Texture::invalidate() { backendGeneration = 0; }
 
 unsigned Texture::currentGeneration() { return g_generation; }
@@ -72,7 +90,9 @@ Texture* TextureCache::addImage(const std::string& path) {
         log("TextureCache: cannot load image \"%s\"", path.c_str());
         return nullptr;
     }
-    Texture* t = Texture::createWithImage(&img, Director::instance()->getContentScaleFactor());
+    // The decoded pixels move into the texture rather than being copied.
+    const int w = img.getWidth(), h = img.getHeight();
+    Texture* t = Texture::createWithRGBA(w, h, std::move(img.rgba()), Director::instance()->getContentScaleFactor());
     if (!t) {
         log("TextureCache: cannot load image \"%s\"", path.c_str());
         return nullptr;

@@ -22,7 +22,13 @@ public:
     int pixelsHigh() const { return h_; }
     Size getContentSize() const { return {w_ / scale_, h_ / scale_}; }
     float getContentScale() const { return scale_; }
-    const std::vector<uint8_t>& pixels() const { return rgba_; }  // straight alpha, row 0 at the top
+    // Straight alpha, row 0 at the top. A texture whose pixels were
+    // released decodes them again from its file here (empty if it cannot).
+    const std::vector<uint8_t>& pixels() const;
+    // Drops the CPU copy once the backend holds its own, for a texture
+    // that can decode it again (one with a file); false otherwise.
+    bool releasePixels();
+    bool hasPixels() const { return !rgba_.empty(); }
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& p) { path_ = p; }
 
@@ -48,7 +54,7 @@ public:
 private:
     int w_ = 0, h_ = 0;
     float scale_ = 1;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;
     std::string path_;
 };
 

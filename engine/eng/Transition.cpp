@@ -82,6 +82,8 @@ void TransitionScene::finish() {
     in_ = nullptr;
     // `out` dies here unless someone else holds it; `self` keeps this
     // transition alive to the end of the call.
+    out = nullptr;
+    d->sceneLeft();
 }
 
 void TransitionScene::onExit() {

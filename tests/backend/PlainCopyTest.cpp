@@ -8,6 +8,7 @@
 #include <memory>
 #include "TestSupport.h"
 #include "backend/SdlRenderer.h"
+#include "eng/Image.h"
 
 using namespace eng;
 using eng::backend::SdlRenderer;
@@ -168,4 +169,41 @@ TEST_F(PlainCopy, ATranslucentFillBlendsAsTheFill) {
         EXPECT_TRUE(near(at(px, 10, kH - 35), {mix(255, 200), mix(255, 100), mix(255, 50)}, 2));
         EXPECT_TRUE(near(at(px, 30, kH - 35), {200, 100, 50}, 0));  // right of the clip
     }
+}
+
+// A picture from a file keeps its CPU copy only while copies are baked from
+// it: drawn plainly it lets go after the frame; faded later it decodes the
+// file again and still looks right.
+TEST_F(PlainCopy, APicturesCpuCopyIsKeptOnlyWhileItIsFaded) {
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 240;
+        px[i + 1] = 120;
+        px[i + 2] = 0;
+        px[i + 3] = 255;
+    }
+    Ref<Image> img(Image::create());
+    ASSERT_TRUE(img->initWithRGBA(8, 8, px.data()));
+    const std::string path = writableDir + "orange.png";
+    ASSERT_TRUE(img->saveToFile(path, true));
+    Texture* t = TextureCache::instance()->addImage(path);
+    ASSERT_NE(t, nullptr);
+    Ref<Texture> keep(t);
+    auto draw = [&](uint8_t alpha) {
+        r->beginFrame({0, 0, 0, 255});
+        Vertex v[4];
+        rect(v, 0, 0, 8, 8, Color4B(255, 255, 255, alpha));
+        r->drawQuad(t, v);
+        r->endFrame();
+        return at(r->readPixels(), 4, kH - 4);
+    };
+    EXPECT_TRUE(near(draw(255), {240, 120, 0}, 0));
+    EXPECT_FALSE(t->hasPixels());
+    for (int alpha : {128, 100, 100}) {
+        EXPECT_TRUE(near(draw(uint8_t(alpha)), {240 * alpha / 255, 120 * alpha / 255, 0}, 2)) << alpha;
+        EXPECT_TRUE(t->hasPixels());
+    }
+    EXPECT_TRUE(near(draw(255), {240, 120, 0}, 0));
+    EXPECT_FALSE(t->hasPixels());
+    TextureCache::instance()->removeTexture(t);
 }

@@ -126,3 +126,49 @@ TEST_F(SpriteTest, RemoveUnusedTexturesKeepsThoseInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene of one sprite showing the picture at path.
+Scene* sceneShowing(const std::string& path) {
+    Scene* s = Scene::create();
+    s->addChild(Sprite::create(path));
+    return s;
+}
+
+}  // namespace
+
+// Each scene change lets go of the pictures only the scene that left used,
+// whether it was replaced at once or faded out; what the new scene and
+// anyone else hold stays.
+TEST_F(SpriteTest, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {
+    TextureCache* cache = TextureCache::instance();
+    const std::string a = ui_test::writePng(writableDir, "a.png", 2, 2, {1, 1, 1, 255});
+    const std::string b = ui_test::writePng(writableDir, "b.png", 2, 2, {2, 2, 2, 255});
+    const std::string shared = ui_test::writePng(writableDir, "shared.png", 2, 2, {3, 3, 3, 255});
+    const std::string held = ui_test::writePng(writableDir, "held.png", 2, 2, {4, 4, 4, 255});
+    Director* d = Director::instance();
+    Scene* first = sceneShowing(a);
+    first->addChild(Sprite::create(shared));
+    Ref<Texture> holder(cache->addImage(held));
+    first->addChild(Sprite::create(held));
+    d->runWithScene(first);
+    frames(1);
+
+    Scene* second = sceneShowing(b);
+    second->addChild(Sprite::create(shared));
+    d->replaceScene(second);
+    frames(2);
+    EXPECT_EQ(cache->textureForKey(a), nullptr);
+    EXPECT_NE(cache->textureForKey(b), nullptr);
+    EXPECT_NE(cache->textureForKey(shared), nullptr);
+    EXPECT_NE(cache->textureForKey(held), nullptr);
+
+    d->replaceScene(FadeTransition::create(0.5f, sceneShowing(a)));
+    frames(10);
+    EXPECT_NE(cache->textureForKey(b), nullptr) << "still shown under the fade";
+    frames(30);
+    EXPECT_EQ(cache->textureForKey(b), nullptr);
+    EXPECT_EQ(cache->textureForKey(shared), nullptr);
+    EXPECT_NE(cache->textureForKey(a), nullptr);
+}
