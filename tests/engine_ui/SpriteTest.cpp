@@ -125,18 +125,12 @@ TEST_F(SpriteTest, RemoveUnusedTexturesKeepsThoseInUse) {
     EXPECT_EQ(keep->getContentSize(), Size(2, 2));
 }
 
-}  // namespace
-
-namespace {
-
 // A scene of one sprite showing the picture at path.
 Scene* sceneShowing(const std::string& path) {
     Scene* s = Scene::create();
     s->addChild(Sprite::create(path));
     return s;
 }
-
-}  // namespace
 
 // Each scene change lets go of the pictures only the scene that left used,
 // whether it was replaced at once or faded out; what the new scene and
@@ -172,3 +166,5 @@ TEST_F(SpriteTest, ASceneChangeDropsWhatOnlyTheOldSceneUsed) {
     EXPECT_EQ(cache->textureForKey(shared), nullptr);
     EXPECT_NE(cache->textureForKey(a), nullptr);
 }
+
+}  // namespace
