@@ -33,6 +33,7 @@ public:
     bool saveFrame(const std::string& path) override;
     bool drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
                      std::vector<uint8_t>& rgba) override;
+    std::vector<uint8_t> readFrame() const override { return readPixels(); }
     void resetGraphicsState() override;
 
     // Window mode: shows the finished frame.

@@ -41,6 +41,9 @@ public:
     // empty when the renderer cannot draw off screen.
     virtual bool drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
                              std::vector<uint8_t>& rgba);
+    // The last finished frame as RGBA rows, row 0 at the top; empty when the
+    // renderer cannot read it back.
+    virtual std::vector<uint8_t> readFrame() const { return {}; }
     // Graphics context recreated: forget every texture handle.
     virtual void resetGraphicsState() = 0;
     // Counters for benchmarks and tests (reset by beginFrame).

@@ -30,6 +30,16 @@ if(TARGET salon_host)
   set_tests_properties(host.demo_script host.bad_script host.bad_option host.device_script host.parental_gate_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
 endif()
 
+# Every scene and overlay at every window shape of the size table: nothing a
+# child touches or reads leaves the window, nothing is parked in the
+# margins, every pixel is covered by a background; one contact sheet a size.
+if(TARGET salon_host)
+  add_test(NAME host.layout_check
+    COMMAND sh -c "dir=$(mktemp -d) && \"$0\" --no-jvm --seed 1 --layout-check \"$dir\" --layout-jobs 3; rc=$?; n=$(ls \"$dir\"/layout-*.png | wc -l); rm -rf \"$dir\"; test $rc -eq 0 && test $n -eq 13"
+            $<TARGET_FILE:salon_host>)
+  set_tests_properties(host.layout_check PROPERTIES ENVIRONMENT "${_host_env}" PROCESSORS 3 TIMEOUT 600)
+endif()
+
 # The monkey's seeds, scripts and fault reports, from outside the host.
 if(TARGET salon_host)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -65,18 +65,20 @@ TEST_F(ExitDialogTest, ASecondTapWhileShrinkingAnswersNothingMore) {
     EXPECT_FALSE(Director::instance()->isEnded());
 }
 
-// A landscape window: the panel follows the width alone.
+// A landscape window: the panel follows the design box's width (540 of the
+// 1280 x 720 window), so it keeps its card's shape, not the window's.
 class WideExitDialog : public salon_test::EngineTest {
 protected:
     WideExitDialog() { width = 1280, height = 720; }
 };
 
-TEST_F(WideExitDialog, ThePanelIsSizedFromTheWindowWidth) {
+TEST_F(WideExitDialog, ThePanelIsSizedFromTheDesignBoxWidth) {
+    Director::instance()->fitDesignSize(Size(768, 1024));
     ExitDialog* d = ExitDialog::create(nullptr, "", nullptr);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getContentSize(), Size(1280, 720));
-    EXPECT_FLOAT_EQ(d->panel->getContentSize().width, 0.7f * 1280);
-    EXPECT_FLOAT_EQ(d->panel->getContentSize().height, 0.4f * 1280);
+    EXPECT_NEAR(d->panel->getContentSize().width, 0.7f * 540, 0.01f);
+    EXPECT_NEAR(d->panel->getContentSize().height, 0.4f * 540, 0.01f);
 }
 
 }  // namespace

@@ -247,3 +247,40 @@ TEST_F(MainMenu, BackKeyOverAnOverlayClosesItAndTheTapsAfterNeverQuit) {
     Platform::backKey();
     EXPECT_EQ(childrenOf<ExitDialog>(m->background).size(), 1u);
 }
+
+// A tap where a child sees the play button hits it, on a tall phone, a wide
+// screen and a 3:4 tablet alike: touches and drawing share one fit.
+struct Shape {
+    int w, h;
+};
+class MainMenuShapes : public MenusTest, public ::testing::WithParamInterface<Shape> {
+protected:
+    MainMenuShapes() {
+        width = GetParam().w;
+        height = GetParam().h;
+    }
+    void SetUp() override {
+        MenusTest::SetUp();
+        startWith("reachability = 2\n");
+    }
+};
+
+TEST_P(MainMenuShapes, ATapAtTheDrawnCentreOfPlayHitsIt) {
+    MainMenuScene* m = launch();
+    ASSERT_NE(m, nullptr);
+    seconds(1);
+    const Rect drawn = worldBoundsOf(m->playButton);
+    EXPECT_GE(drawn.minX(), 0);
+    EXPECT_LE(drawn.maxX(), float(width));
+    EXPECT_GE(drawn.minY(), 0);
+    EXPECT_LE(drawn.maxY(), float(height));
+    java.mark();
+    Platform::tap(Vec2(drawn.midX(), drawn.midY()));
+    EXPECT_EQ(events(), std::vector<std::string>{event("UI Navigation", "Button Clicked", "Play Clicks")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MainMenuShapes,
+                         ::testing::Values(Shape{540, 1170}, Shape{2340, 1080}, Shape{768, 1024}),
+                         [](const ::testing::TestParamInfo<Shape>& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });

@@ -2,6 +2,8 @@
 // desktop Java part recording), with helpers to find the main menu's pieces
 // and tap them where a player would.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "JavaTestSupport.h"
@@ -68,6 +70,13 @@ protected:
         return n->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
     }
     void tapNode(const eng::Node* n) { eng::Platform::tap(centreOf(n)); }
+    // Where a node is drawn, in window points.
+    static eng::Rect worldBoundsOf(const eng::Node* n) {
+        const eng::Size s = n->getContentSize();
+        const eng::Vec2 a = n->convertToWorldSpace(eng::Vec2(0, 0)),
+                        b = n->convertToWorldSpace(eng::Vec2(s.width, s.height));
+        return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    }
 
     bool menuEnabled() const {
         eng::Menu* m = GameManager::sharedGameManager()->mainMenu;

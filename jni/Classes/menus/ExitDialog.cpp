@@ -1,4 +1,5 @@
 #include "menus/ExitDialog.h"
+#include "core/GameManager.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/Overlay.h"
 #include "core/SoundManager.h"
@@ -26,9 +27,10 @@ bool ExitDialog::init() {
 
 void ExitDialog::setContent() {
     if (panel) return;
-    // Both sides from the width, so the panel keeps its shape on any window.
-    const float winW = Director::instance()->getWinSize().width;
-    const float pw = 0.7f * winW, ph = 0.4f * winW;
+    // Both sides from the design screen's width (the design box's, not the
+    // window's), so the panel keeps its shape and fits its card on any window.
+    const float designW = GameManager::getWidthAdjustedPoint(768);
+    const float pw = 0.7f * designW, ph = 0.4f * designW;
     panel = ColorLayer::create(Color4B(139, 119, 101, 0), pw, ph);
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     panel->setAnchorHonoured(true);

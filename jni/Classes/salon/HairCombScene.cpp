@@ -97,13 +97,14 @@ void HairCombScene::addProgressBar() { SalonProgressBar::slideIn(background, W()
 
 void HairCombScene::removeProgressBar() {
     if (!barBase) return;
-    barBase->runAction(Sequence::create({SalonProgressBar::slideOut(W(), H()), CallFuncN::create([this](Node* n) {
-                                             Ref<Node> keep(n);
-                                             n->removeAllChildren(true);
-                                             n->removeFromParent(true);
-                                             barBase = nullptr;
-                                             barFill = nullptr;
-                                         })}));
+    barBase->runAction(
+        Sequence::create({SalonProgressBar::slideOut(barBase, W(), H()), CallFuncN::create([this](Node* n) {
+                              Ref<Node> keep(n);
+                              n->removeAllChildren(true);
+                              n->removeFromParent(true);
+                              barBase = nullptr;
+                              barFill = nullptr;
+                          })}));
 }
 
 // -- combing ---------------------------------------------------------------------

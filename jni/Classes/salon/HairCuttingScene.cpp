@@ -1,4 +1,5 @@
 #include "salon/HairCuttingScene.h"
+#include <algorithm>
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/ActionsManager.h"
 #include "core/GameManager.h"
@@ -77,7 +78,7 @@ void HairCuttingScene::setContent() {
     addCharacter();
 
     scissors = Sprite::create("CuttingScene/scissors_animation/scissors_1.png");
-    scissors->setPosition(1.85f * W(), 0.7f * H());
+    scissors->setPosition(std::max(1.85f * W(), rightOfWindow(scissors)), 0.7f * H());
     background->addChild(scissors);
     Action* flyIn = EaseBackIn::create(MoveTo::create(1.5f, Vec2(0.5f * W(), 0.55f * H())));
     flyIn->setTag(kFlyInTag);

@@ -97,11 +97,11 @@ void HairDryingScene::startTowelMode() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Towel Clicks");
     towelStand = Sprite::create("HairDryingScene/Towel/towel_stand.png");
     const float standW = towelStand->getContentSize().width;
-    towelStand->setPosition(W() + 0.5f * standW, 0.5f * H());
+    towelStand->setPosition(std::max(W() + 0.5f * standW, rightOfWindow(towelStand)), 0.5f * H());
     background->addChild(towelStand);
 
     towel = Sprite::create("HairDryingScene/Towel/towel.png");
-    towel->setPosition(W() + 0.5f * towel->getContentSize().width, 0.5f * H());
+    towel->setPosition(std::max(W() + 0.5f * towel->getContentSize().width, rightOfWindow(towel)), 0.5f * H());
     background->addChild(towel, 10);
 
     // Both whole on screen: the towel is wider than its stand, so the wider
@@ -137,7 +137,7 @@ void HairDryingScene::removeProgressBar() {
                                            })}));
     }
     if (barBase) {
-        barBase->runAction(Sequence::create({SalonProgressBar::slideOut(W(), H()),
+        barBase->runAction(Sequence::create({SalonProgressBar::slideOut(barBase, W(), H()),
                                              // A removed node runs no further steps of its own
                                              // sequence, so the dryer is called in the same step.
                                              CallFuncN::create([this](Node* n) {
@@ -181,7 +181,7 @@ void HairDryingScene::startDryingMode() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Drying Clicks");
     dryingMode = kDryer;
     dryer = Sprite::create("HairDryingScene/Dryer/dryer.png");
-    dryer->setPosition(-0.25f * W(), 0.75f * H());
+    dryer->setPosition(std::min(-0.25f * W(), leftOfWindow(dryer)), 0.75f * H());
     background->addChild(dryer, 10);
     setTouchEnabled(true);
     dryer->runAction(MoveTo::create(0.5f, Vec2(0.5f * W(), 0.5f * H())));

@@ -1,5 +1,6 @@
 #include "salon/HairWashingScene.h"
 #include "salon/SalonProgressBar.h"
+#include <algorithm>
 #include <cstdlib>
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/ActionsManager.h"
@@ -54,7 +55,9 @@ void HairWashingScene::setContent() {
     princess->addChild(lips);
 
     shower = Sprite::create("HairWashingScene/Washing/shower.png");
-    shower->setPosition(-0.5f * shower->getContentSize().width, 0.78f * H());
+    // Parked out of sight: left of the window, which on a wide screen lies
+    // further out than the design screen's edge.
+    shower->setPosition(std::min(-0.5f * shower->getContentSize().width, leftOfWindow(shower)), 0.78f * H());
     background->addChild(shower, 7);
 
     bringShower();
@@ -120,9 +123,10 @@ void HairWashingScene::showerButtonCallback() {
         bubbles->removeAllObjects();
     }
 
-    shower->runAction(Sequence::create({DelayTime::create(3.25f),
-                                        MoveTo::create(0.75f, Vec2(-0.5f * s.width, shower->getPositionY())),
-                                        CallFunc::create([this] { showerEnded(); })}));
+    shower->runAction(Sequence::create(
+        {DelayTime::create(3.25f),
+         MoveTo::create(0.75f, Vec2(std::min(-0.5f * s.width, leftOfWindow(shower)), shower->getPositionY())),
+         CallFunc::create([this] { showerEnded(); })}));
 }
 
 void HairWashingScene::showerEnded() {
@@ -148,7 +152,9 @@ void HairWashingScene::showerEnded() {
 
 void HairWashingScene::startShampooMode() {
     shampooBottle = Sprite::create("HairWashingScene/Washing/shampo.png");
-    shampooBottle->setPosition(1.3f * W(), H() + 0.5f * shampooBottle->getContentSize().height);
+    shampooBottle->setPosition(
+        std::max(1.3f * W(), rightOfWindow(shampooBottle)),
+        std::max(H() + 0.5f * shampooBottle->getContentSize().height, aboveWindow(shampooBottle)));
     background->addChild(shampooBottle, 6);
     shampooBottle->runAction(EaseBounceOut::create(MoveTo::create(1.0f, Vec2(0.7f * W(), 0.83f * H()))));
     shampooBottle->runAction(
@@ -163,7 +169,8 @@ void HairWashingScene::shampooCallback() {
 }
 
 void HairWashingScene::moveShampooBottle() {
-    pour(shampooBottle, Vec2(0.65f * W(), 0.83f * H()), Vec2(1.17f * W(), 0.87f * H()),
+    pour(shampooBottle, Vec2(0.65f * W(), 0.83f * H()),
+         Vec2(std::max(1.17f * W(), rightOfWindow(shampooBottle)), 0.87f * H()),
          &HairWashingScene::startShampooParticle, &HairWashingScene::addShampooLayer);
 }
 
@@ -241,7 +248,9 @@ void HairWashingScene::addShampooLayer() {
 void HairWashingScene::startConditionerMode() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Conditioner Clicks");
     conditionerBottle = Sprite::create("HairWashingScene/Washing/conditioner.png");
-    conditionerBottle->setPosition(1.3f * W(), H() + 0.5f * conditionerBottle->getContentSize().height);
+    conditionerBottle->setPosition(
+        std::max(1.3f * W(), rightOfWindow(conditionerBottle)),
+        std::max(H() + 0.5f * conditionerBottle->getContentSize().height, aboveWindow(conditionerBottle)));
     background->addChild(conditionerBottle, 6);
     conditionerBottle->runAction(EaseBounceOut::create(MoveTo::create(0.85f, Vec2(0.75f * W(), 0.83f * H()))));
     conditionerBottle->runAction(
@@ -255,7 +264,8 @@ void HairWashingScene::conditionerCallback() {
 }
 
 void HairWashingScene::moveConditionerBottle() {
-    pour(conditionerBottle, Vec2(0.645f * W(), 0.8f * H()), Vec2(1.18f * W(), 0.86f * H()),
+    pour(conditionerBottle, Vec2(0.645f * W(), 0.8f * H()),
+         Vec2(std::max(1.18f * W(), rightOfWindow(conditionerBottle)), 0.86f * H()),
          &HairWashingScene::startConditionerParticle, &HairWashingScene::addConditionerLayer);
 }
 
@@ -285,7 +295,7 @@ void HairWashingScene::addProgressBar() {
 void HairWashingScene::removeProgressBar() {
     if (barBase) {
         barBase->runAction(
-            Sequence::create({SalonProgressBar::slideOut(W(), H()),
+            Sequence::create({SalonProgressBar::slideOut(barBase, W(), H()),
                               CallFuncN::create([](Node* n) { n->removeAllChildren(true); }), RemoveSelf::create()}));
     }
     setExpression(Expression::Happy);

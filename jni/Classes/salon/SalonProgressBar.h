@@ -6,8 +6,9 @@
 class SalonProgressBar {
 public:
     // A new bar with an empty fill, added to `parent` (w × h) at z-order 10
-    // outside its left edge and sliding in to 0.2 of its width.
+    // out of sight left of the window and sliding in to 0.2 of its width.
     static void slideIn(eng::Node* parent, float w, float h, eng::Ref<eng::Sprite>& base, eng::Ref<eng::Sprite>& fill);
-    // The move back out beyond the left edge; the caller adds what follows it.
-    static eng::FiniteTimeAction* slideOut(float w, float h);
+    // The move of `bar` back out beyond the window's left edge; the caller
+    // adds what follows it.
+    static eng::FiniteTimeAction* slideOut(const eng::Node* bar, float w, float h);
 };
