@@ -3,7 +3,6 @@
 #include <jni.h>
 #include <sys/stat.h>
 #include <cstdlib>
-#include "eng/Director.h"
 #include "eng/Java.h"
 #include "eng/Log.h"
 
@@ -21,24 +20,11 @@ namespace {
 using CreateVmFn = jint (*)(JavaVM**, void**, void*);
 
 JavaVM* g_vm = nullptr;
-bool g_used = false;          // a process cannot create a second VM
-jclass g_services = nullptr;  // global reference
-jmethodID g_pump = nullptr;
-int g_hook = 0;
+bool g_used = false;  // a process cannot create a second VM
 
 bool fileExists(const std::string& p) {
     struct stat st;
     return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void pump(float dt) {
-    if (!g_vm || !g_pump) return;
-    JNIEnv* env = Java::getEnv();
-    if (!env) return;
-    jvalue arg;
-    arg.f = dt;
-    env->CallStaticVoidMethodA(g_services, g_pump, &arg);
-    Java::clearException(env);
 }
 
 }  // namespace
@@ -134,24 +120,12 @@ bool startJvm(const JvmOptions& o) {
         log("JVM: %s has no boot method; the game library is not loaded by Java", Java::kActivityClass);
     }
 
-    JavaMethod pumpMethod;
-    if (Java::getStaticMethod(pumpMethod, "org/salonengine/DesktopServices", "pump", "(F)V")) {
-        g_services = static_cast<jclass>(env->NewGlobalRef(pumpMethod.classID));
-        g_pump = pumpMethod.methodID;
-        env->DeleteLocalRef(pumpMethod.classID);
-        g_hook = Director::instance()->addFrameHook(pump);
-    }
     log("JVM: started (%s)", classPath.c_str());
     return true;
 }
 
 void stopJvm() {
     if (!g_vm) return;
-    if (g_hook) Director::instance()->removeFrameHook(g_hook);
-    g_hook = 0;
-    if (JNIEnv* env = Java::getEnv(); env && g_services) env->DeleteGlobalRef(g_services);
-    g_services = nullptr;
-    g_pump = nullptr;
     Java::setVM(nullptr);
     g_vm->DestroyJavaVM();
     g_vm = nullptr;

@@ -1,7 +1,7 @@
 // Runs the app's Java part in a real JVM inside the desktop host, as the
 // phone would: the VM is loaded at run time, our Java part loads the game
-// library (so JNI_OnLoad runs), and its queued reports are pumped into the
-// game on the main thread every frame. Without a JVM nothing of this runs
+// library (so JNI_OnLoad runs); its reports reach the game through the
+// engine's report queue, as on a phone. Without a JVM nothing of this runs
 // and every bridge finds no Java method.
 #pragma once
 #include <string>

@@ -6,6 +6,7 @@
 #include "eng/Action.h"
 #include "eng/Layer.h"
 #include "eng/Log.h"
+#include "eng/Thread.h"
 #include "eng/Renderer.h"
 #include "eng/Scheduler.h"
 #include "eng/Texture.h"
@@ -70,6 +71,7 @@ Vec2 Director::designToWindow(Vec2 p) const {
 }
 
 void Director::runWithScene(Scene* s) {
+    if (!ENG_ON_MAIN_THREAD("Director::runWithScene")) return;
     if (!s) {
         log("Director::runWithScene: no scene");
         return;
@@ -84,6 +86,7 @@ void Director::runWithScene(Scene* s) {
 }
 
 void Director::replaceScene(Scene* s) {
+    if (!ENG_ON_MAIN_THREAD("Director::replaceScene")) return;
     if (!s) {
         log("Director::replaceScene: no scene");
         return;

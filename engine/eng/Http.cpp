@@ -3,6 +3,7 @@
 // thread-safe), and the main thread turns their results into responses and
 // runs the handlers from a frame hook.
 #include "eng/Http.h"
+#include "eng/Thread.h"
 
 #include <curl/curl.h>
 
@@ -234,6 +235,9 @@ HttpClient* HttpClient::instance() {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
+    // The in-flight table and the request's reference count are the main
+    // thread's; a send from elsewhere is refused rather than raced.
+    if (!ENG_ON_MAIN_THREAD("HttpClient::send")) return;
     ClientState& s = cs();
     if (s.hookId == 0)
         s.hookId = Director::instance()->addFrameHook([](float) { HttpClient::instance()->dispatchResponses(); });

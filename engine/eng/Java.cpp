@@ -7,12 +7,51 @@
 #include <atomic>
 #include <mutex>
 #include <vector>
+#include "eng/Director.h"
 #include "eng/Log.h"
 
 namespace eng {
 
 namespace {
 std::atomic<JavaVM*> g_vm{nullptr};
+
+// The report queue of the current VM, bound on the first frame that has one.
+struct ReportQueue {
+    jclass cls = nullptr;  // global reference
+    jmethodID drain = nullptr;
+    bool tried = false;
+};
+ReportQueue g_queue;
+
+void releaseReportQueue() {
+    if (g_queue.cls) {
+        if (JNIEnv* env = Java::getEnv()) env->DeleteGlobalRef(g_queue.cls);
+    }
+    g_queue = ReportQueue{};
+}
+
+void drainReportQueue(float dt) {
+    if (!g_vm.load()) return;
+    JNIEnv* env = Java::getEnv();
+    if (!env) return;
+    if (!g_queue.cls) {
+        if (g_queue.tried) return;
+        g_queue.tried = true;
+        JavaMethod m;
+        if (!Java::getStaticMethod(m, Java::kReportQueueClass, "drain", "(F)V")) {
+            log("Java: no report queue (%s.drain); reports from Java are not delivered", Java::kReportQueueClass);
+            return;
+        }
+        g_queue.cls = static_cast<jclass>(env->NewGlobalRef(m.classID));
+        g_queue.drain = m.methodID;
+        env->DeleteLocalRef(m.classID);
+        if (!g_queue.cls) return;
+    }
+    jvalue arg;
+    arg.f = dt;
+    env->CallStaticVoidMethodA(g_queue.cls, g_queue.drain, &arg);
+    Java::clearException(env);
+}
 
 // Threads attached here are detached when they end: a thread that ended
 // attached would keep the VM from shutting down.
@@ -86,7 +125,19 @@ void appendUtf8(std::string& out, unsigned cp) {
 }
 }  // namespace
 
-void Java::setVM(JavaVM* vm) { g_vm.store(vm); }
+void Java::setVM(JavaVM* vm) {
+    // The old VM's references go while it is still there to take them.
+    if (vm != g_vm.load()) releaseReportQueue();
+    g_vm.store(vm);
+}
+
+void Java::installReportQueue() {
+    static const bool installed = [] {
+        Director::instance()->addFrameHook(drainReportQueue);
+        return true;
+    }();
+    (void)installed;
+}
 
 JavaVM* Java::getVM() { return g_vm.load(); }
 

@@ -25,6 +25,12 @@ public:
     static jstring newString(JNIEnv* env, const char* text);
     // Clears and logs a pending exception; true if there was one.
     static bool clearException(JNIEnv* env);
+    // Hands the Java part's queued reports to the game: a director frame
+    // hook, so they run on the main thread at the start of each frame (the
+    // platform's start adds it). Without a VM, or a Java part without the
+    // queue, it does nothing.
+    static void installReportQueue();
+    static constexpr const char* kReportQueueClass = "org/salonengine/MainThreadQueue";
     // The engine activity's static open-link method.
     static void openURL(const std::string& url);
     static constexpr const char* kActivityClass = "org/salonengine/EngineActivity";

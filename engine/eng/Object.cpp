@@ -2,6 +2,7 @@
 #include "eng/Object.h"
 #include <atomic>
 #include "eng/Log.h"
+#include "eng/Thread.h"
 
 namespace eng {
 
@@ -45,7 +46,11 @@ AutoreleasePool& AutoreleasePool::instance() {
 }
 
 void AutoreleasePool::add(Object* o) {
-    if (o) objects_.push_back(o);
+    if (!o) return;
+    // The pool is drained by the frame loop: an object handed to it from
+    // another thread would race the drain. It is kept (leaked) instead.
+    if (!ENG_ON_MAIN_THREAD("autorelease")) return;
+    objects_.push_back(o);
 }
 
 void AutoreleasePool::drain() {

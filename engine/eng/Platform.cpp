@@ -8,6 +8,7 @@
 #include <memory>
 #include "eng/Audio.h"
 #include "eng/Director.h"
+#include "eng/Java.h"
 #include "eng/Log.h"
 #include "eng/PlatformBackend.h"
 #include "eng/Renderer.h"
@@ -56,8 +57,10 @@ bool Platform::start(const PlatformOptions& o) {
     // picture's pixels are their own mapping, returned when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // Whatever the engine does from now on happens on this thread.
+    // Whatever the engine does from now on happens on this thread, and the
+    // Java part's reports are handed to it.
     MainThread::claim();
+    Java::installReportQueue();
     s.backend = openPlatformBackend(o);
     if (!s.backend) return false;
     // Handles of an earlier platform run are gone with its renderer.

@@ -5,6 +5,7 @@
 // logged loudly (and shown as an "Assert error" box in debug builds) and
 // refused where the caller can be told no.
 #pragma once
+#include <functional>
 
 namespace eng {
 
@@ -16,6 +17,13 @@ public:
     static bool isCurrent();
     // isCurrent(), or else the loud report naming what was called and where.
     static bool check(const char* what, const char* file, const char* function, int line);
+    // For reports that must not be lost (a callback from Java): run now on
+    // the main thread; from any other, the loud report, then run at the
+    // start of the next frame on the main thread.
+    static void runOrPost(const char* what, const char* file, const char* function, int line, std::function<void()> fn);
+    // Runs what other threads posted; a frame hook of the director, which
+    // the first claim adds.
+    static void runPosted();
 #ifdef NDEBUG
     static constexpr bool kShowsAssertBox = false;
 #else
@@ -26,3 +34,4 @@ public:
 }  // namespace eng
 
 #define ENG_ON_MAIN_THREAD(what) ::eng::MainThread::check(what, __FILE__, __func__, __LINE__)
+#define ENG_RUN_ON_MAIN_THREAD(what, ...) ::eng::MainThread::runOrPost(what, __FILE__, __func__, __LINE__, __VA_ARGS__)

@@ -2,8 +2,11 @@
 // ready network, ready bookkeeping, banner walks and the Java part's reports.
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 #include "AdsTestSupport.h"
+
+extern "C" void Java_com_veltoapps_AdNetworks_AdsHandler_interstitialReady(JNIEnv*, jclass, jint, jstring);
 
 namespace {
 
@@ -592,3 +595,19 @@ TEST_F(AdServiceTest, SelfTestConsumesReadyEntries) {
 }
 
 }  // namespace
+
+// An SDK that answers on its own thread: the report is not lost and not
+// raced, but taken to the main thread for the next frame, with a loud line.
+TEST_F(AdServiceTest, AReportFromAnotherThreadArrivesOnTheMainThreadNextFrame) {
+    std::thread([] {
+        JNIEnv* env = eng::Java::getEnv();
+        ASSERT_NE(env, nullptr);
+        jstring placement = eng::Java::newString(env, "game_start");
+        Java_com_veltoapps_AdNetworks_AdsHandler_interstitialReady(env, nullptr, 6, placement);
+        env->DeleteLocalRef(placement);
+    }).join();
+    EXPECT_TRUE(logged("THREAD ERROR: interstitialReady called off the main thread"));
+    EXPECT_TRUE(svc()->readyLists["game_start"].empty());
+    frames(1);
+    EXPECT_EQ(svc()->readyLists["game_start"], (std::vector<int>{6}));
+}

@@ -6,6 +6,7 @@ namespace salon_ads_test {
 
 void AdsTest::SetUp() {
     JavaTest::SetUp();
+    if (::testing::Test::IsSkipped()) return;
     ASSERT_TRUE(startJava(javaSettings()));
     GameManager::sharedGameManager();
     svc()->NAS_Initialize();

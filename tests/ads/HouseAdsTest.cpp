@@ -16,6 +16,7 @@ class HouseAdsTest : public salon_test::JavaTest {
 protected:
     void SetUp() override {
         JavaTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         ASSERT_TRUE(startJava());
         // Fixture art: interstitial 600 x 800, close button 60 x 60, badge 100 x 40, banner 768 x 100.
         std::string root = writableDir + "art/";

@@ -28,6 +28,7 @@ protected:
 
     void SetUp() override {
         Base::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         assetDir = makeTempDir("salon-assets");
         const std::vector<std::pair<std::string, std::pair<int, int>>> pictures = {
             {"Grid/bg.png", {kBoardW, kBoardH}},
@@ -114,6 +115,7 @@ class GameJavaTest : public GameFixture<JavaTest> {
 protected:
     void SetUp() override {
         GameFixture<JavaTest>::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         ASSERT_TRUE(startJava());
     }
 

@@ -43,6 +43,7 @@ class GateTest : public salon_test::JavaTest {
 protected:
     void SetUp() override {
         JavaTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         ASSERT_TRUE(startJava(javaSettings()));
         eng::Director::instance()->setContentScaleFactor(1024.0f / static_cast<float>(height));
         if (!runsOwnScene) return;

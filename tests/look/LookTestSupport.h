@@ -40,6 +40,7 @@ class LookTest : public salon_test::JavaTest {
 protected:
     void SetUp() override {
         JavaTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         ASSERT_TRUE(startJava());
         gm = GameManager::sharedGameManager();
     }

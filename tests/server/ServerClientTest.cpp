@@ -56,6 +56,7 @@ class ServerClient : public salon_test::JavaTest {
 protected:
     void SetUp() override {
         JavaTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         serverDir = salon_test::makeTempDir("salon-config-server");
         ASSERT_TRUE(server.start(serverDir)) << "tools/config_server.py did not start";
     }

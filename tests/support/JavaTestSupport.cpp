@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "JavaTestSupport.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -106,6 +107,12 @@ std::vector<std::string> JavaSession::finish() {
         std::fflush(stderr);
     }
     return jniWarnings(text);
+}
+
+void JavaTest::SetUp() {
+    EngineTest::SetUp();
+    if (const char* no = std::getenv("SALON_TESTS_NO_JVM"); no && *no)
+        GTEST_SKIP() << "no JVM on this processor (SALON_TESTS_NO_JVM)";
 }
 
 bool JavaTest::startJava(const std::string& settings, const std::string& classPathPrefix) {

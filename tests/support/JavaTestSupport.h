@@ -46,8 +46,11 @@ std::vector<std::string> jniWarnings(const std::string& output);
 std::string testJar(const std::string& name);
 
 // An engine test with the Java part; every test fails on a JNI warning.
+// Skipped where no JVM can run (SALON_TESTS_NO_JVM set: the arm64 run
+// under an emulator); fixtures built on it return from their SetUp then.
 class JavaTest : public EngineTest {
 protected:
+    void SetUp() override;
     void TearDown() override;
     bool startJava(const std::string& settings = "", const std::string& classPathPrefix = "");
     JavaSession java;

@@ -25,6 +25,7 @@ class ToolsTest : public salon_test::JavaTest {
 protected:
     void SetUp() override {
         JavaTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         ASSERT_TRUE(startJava());
         GameManager::sharedGameManager()->selectedCharacter = princessNumber;
         eng::Director::instance()->runWithScene(S::scene());

@@ -3,6 +3,8 @@
 #include <string>
 #include "bridges/JavaCall.h"
 #include "core/GameManager.h"
+#include "eng/Java.h"
+#include "eng/Thread.h"
 
 using bridge::kGameCenter;
 
@@ -62,6 +64,7 @@ JNIEXPORT void JNICALL Java_com_android_googleplayservices_GameCenter_cloudDataR
                                                                                         jstring data) {
     std::string text = eng::Java::toString(env, data);
     (void)text;
+    (void)ENG_ON_MAIN_THREAD("cloudDataReceived");
 }
 
 }  // extern "C"

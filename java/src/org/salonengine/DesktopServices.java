@@ -1,6 +1,6 @@
 // What the phone's platform would do behind the app's Java part, on desktop:
 // the settings that drive the simulated ad networks, the call log and record
-// file, and the queue of reports handed to the game on its main thread.
+// file, and the simulated networks' reports, posted to the engine's queue.
 package org.salonengine;
 
 import java.io.FileInputStream;
@@ -17,10 +17,8 @@ import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
-import java.util.ArrayList;
 import java.util.Enumeration;
 import java.util.HashSet;
-import java.util.List;
 import java.util.Properties;
 import java.util.Set;
 
@@ -30,22 +28,6 @@ public final class DesktopServices {
     private static final Properties settings = new Properties();
     private static OutputStream record;
     private static boolean started;
-
-    // Reports wait here until the host's per-frame pump, which runs on the
-    // game's main thread; game time only advances there.
-    private static final class Report {
-        final double due;
-        final long order;
-        final Runnable deliver;
-        Report(double due, long order, Runnable deliver) {
-            this.due = due;
-            this.order = order;
-            this.deliver = deliver;
-        }
-    }
-    private static final List<Report> queue = new ArrayList<>();
-    private static double gameTime;
-    private static long nextOrder;
 
     public static synchronized void start() {
         if (started) return;
@@ -195,42 +177,14 @@ public final class DesktopServices {
     // -- reports -----------------------------------------------------------
 
     // Delivers `deliver` on the main thread once `delay` seconds of game
-    // time have passed; `line` goes to the record file when it is delivered.
-    public static synchronized void queue(double delay, String line, Runnable deliver) {
-        queue.add(new Report(gameTime + delay, nextOrder++, () -> {
+    // time have passed, through the engine's queue, as a phone's SDK
+    // callbacks go; `line` goes to the record file when it is delivered.
+    public static void queue(double delay, String line, Runnable deliver) {
+        MainThreadQueue.postDelayed(delay, () -> {
             log(line);
             write("report " + line);
             deliver.run();
-        }));
-    }
-
-    // The host calls this every frame on the main thread with the frame's dt.
-    public static void pump(float dt) {
-        List<Report> due = new ArrayList<>();
-        synchronized (DesktopServices.class) {
-            gameTime += dt;
-            for (int i = 0; i < queue.size(); ) {
-                // A whole number of 1/60 s frames lands on its due time despite
-                // float rounding.
-                if (queue.get(i).due <= gameTime + 1e-6) {
-                    due.add(queue.remove(i));
-                } else {
-                    i++;
-                }
-            }
-        }
-        due.sort((a, b) -> a.due != b.due ? Double.compare(a.due, b.due) : Long.compare(a.order, b.order));
-        for (Report r : due) {
-            try {
-                r.deliver.run();
-            } catch (RuntimeException | LinkageError e) {
-                log("report failed: " + e);
-            }
-        }
-    }
-
-    public static synchronized int pendingReports() {
-        return queue.size();
+        });
     }
 
     // -- links -------------------------------------------------------------

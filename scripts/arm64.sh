@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The phone's processor: cross-builds the engine, the game library and the
+# test suites for arm64 with Debian's cross compiler and Debian's arm64
+# libraries, and runs the suites that need no JVM under qemu-user (the
+# suites' tests that need the Java part are skipped: there is no arm64 JVM
+# here). Build folder: ${BUILD_DIR:-build-arm64}; ${JOBS:-all cores} jobs.
+# As root it installs what is missing (adding the arm64 architecture to
+# dpkg); otherwise it prints what to install. Not part of scripts/test.sh:
+# under emulation the suites take several times as long.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+HOST_PKGS=(g++-aarch64-linux-gnu qemu-user cmake pkg-config openjdk-17-jdk-headless)
+ARM_PKGS=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libjack-jackd2-dev
+  libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev
+  libgtest-dev libgmock-dev libbenchmark-dev)
+missing=()
+for p in "${HOST_PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+for p in "${ARM_PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p:arm64" 2>/dev/null | grep -q "install ok installed" || missing+=("$p:arm64")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Run:" >&2
+    dpkg --print-foreign-architectures | grep -qx arm64 || echo "  sudo dpkg --add-architecture arm64" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
+  apt-get update -qq
+  # The arm64 libraries must be the same versions as the machine's own
+  # (multiarch); apt upgrades those alongside rather than removing them.
+  apt-get install -y -qq "${missing[@]}"
+fi
+
+BUILD=${BUILD_DIR:-build-arm64}
+JOBS=${JOBS:-$(nproc)}
+start=$(date +%s)
+if [ -z "${JAVA_HOME:-}" ] && command -v javac >/dev/null; then
+  export JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")"
+fi
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" >/dev/null
+# The game library, the host and every suite (the benchmarks and fuzzers are
+# the build machine's business).
+targets=(salon_shipped salon_host)
+while read -r t; do targets+=("$t"); done < <(cmake --build "$BUILD" --target help | sed -n 's/^\.\.\. \(test_[a-z_0-9]*\).*/\1/p')
+cmake --build "$BUILD" -j"$JOBS" --target "${targets[@]}"
+built=$(date +%s)
+file "$BUILD/libsalon.so" | grep -q "ARM aarch64" || { echo "arm64: $BUILD/libsalon.so is not an arm64 library" >&2; exit 1; }
+
+cd "$BUILD"
+set +e
+SALON_TESTS_NO_JVM=1 ctest -L suite -j"$JOBS" --timeout 1200 --output-on-failure >ctest-arm64.log 2>&1
+rc=$?
+set -e
+end=$(date +%s)
+tail -n 40 ctest-arm64.log | grep -E "tests passed|FAILED|Failed|\*\*\*" || true
+ran=$(grep -cE "Test +#[0-9]+: .* (Passed|\*\*\*Failed|\*\*\*Exception|\*\*\*Timeout|Failed)" ctest-arm64.log || true)
+skipped=$(grep -cE "Test +#[0-9]+: .* \*\*\*Skipped|Not Run" ctest-arm64.log || true)
+passed=$(grep -cE "Test +#[0-9]+: .* Passed" ctest-arm64.log || true)
+echo "arm64: built libsalon.so, the host and $(( ${#targets[@]} - 2 )) suites in $((built - start)) s; ran $ran tests under qemu in $((end - built)) s: $passed passed, $skipped skipped (need the JVM), $((ran - passed)) failed (log: $BUILD/ctest-arm64.log)"
+exit $rc
