@@ -39,7 +39,8 @@ set(SALON_SETTING_KINDS
   "CONTACT_EMAIL|text|^[^@ ]+@[^@ ]+$"
   "PARENTAL_GATE|switch"
   "START_WITH_LOADING_SCENE|switch"
-  "SHOW_PLAY_GAME_PROMO|switch")
+  "SHOW_PLAY_GAME_PROMO|switch"
+  "PHOTO_ALBUM|switch")
 
 # salon_setting_constant(NAME VALUE OUT): the C++ line for one setting, or a
 # configure error naming the key, its value and what it should be.

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <string_view>
 #include "GameConfig.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
@@ -20,11 +19,8 @@ using namespace eng;
 
 namespace {
 
-constexpr std::string_view kSetting = config::PHOTO_ALBUM;
-static_assert(kSetting == "on" || kSetting == "off", "PHOTO_ALBUM in config/game.settings must be on or off");
-
 bool& settingOn() {
-    static bool on = kSetting == "on";
+    static bool on = config::PHOTO_ALBUM;
     return on;
 }
 
