@@ -1,13 +1,15 @@
 // The photo album's costs on the software renderer (headless): keeping a
 // photo at the end of a flash, split into the main thread's share (drawing
-// the framed look off screen, in the frame the flash ends) and the worker's
-// (encoding and writing the picture, its thumbnail and the record), the
-// bytes a photo takes on disk, and a frame of the album scene with 100
-// photos with the memory its loaded thumbnails hold.
+// the framed look off screen, in the frame the flash ends, and that whole
+// frame next to an ordinary one) and the worker's (encoding and writing the
+// picture, its thumbnail and the record), the bytes a photo takes on disk,
+// and a frame of the album scene with 100 photos with the memory its loaded
+// thumbnails hold.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <jni.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include "album/AlbumScene.h"
@@ -116,6 +118,29 @@ void BM_KeepPhotoMainThread(benchmark::State& state) {
     }
 }
 
+// The whole frame a flash ends in (its update, the photo drawn off screen
+// and handed to the worker, the stars started, the frame drawn): the frame
+// that would hitch if keeping a photo cost too much. Each iteration presses
+// the photo button, lets the flash run untimed and times only the frame in
+// which the frame comes back. Argument 0: the album off, for comparison.
+void BM_FlashEndFrame(benchmark::State& state) {
+    EndGameScene* scene = endScene();
+    PhotoAlbum::setEnabled(state.range(0) != 0);
+    for (auto _ : state) {
+        scene->takeSnapshootCallback(nullptr);
+        double seconds = 0;
+        for (int i = 0; i < 200 && !scene->frame->isVisible(); ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            Platform::frame();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.SetIterationTime(seconds);
+        BackgroundTasks::instance()->waitForWork();
+        BackgroundTasks::instance()->dispatch();
+    }
+    PhotoAlbum::setEnabled(true);
+}
+
 // The worker's share: the two PNGs and the record, written atomically.
 void BM_KeepPhotoWorker(benchmark::State& state) {
     EndGameScene* scene = endScene();
@@ -169,6 +194,7 @@ BENCHMARK(BM_EndSceneFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoEmptyImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoDrawOffScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeepPhotoMainThread)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FlashEndFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_KeepPhotoWorker)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AlbumFrame100)->Unit(benchmark::kMicrosecond);
 
