@@ -24,10 +24,33 @@ SUMMARY = re.compile(r'^monkey: (\d+) events, (\d+) restarts, (\d+) crashes, (\d
 SANITIZER_LINE = re.compile(r'^(==\d+==ERROR: (Address|Leak)Sanitizer|.*: runtime error: )', re.M)
 
 
-def run_shard(host, out, scene, seed, events, size, jvm, hang_seconds):
+# The album starts with photos to scroll, open and send: a save folder
+# filled once by the end scene's camera (at (168, 679) of the design screen)
+# pressed as often, each press a photo, then copied into every album shard's
+# save folder. A shard that goes wrong gets a copy in save-at-start, to
+# replay from.
+ALBUM_PHOTOS = 14
+
+
+def fill_album(host, out):
+    folder = os.path.join(out, 'album-filled')
+    os.makedirs(folder, exist_ok=True)
+    script = os.path.join(out, 'fill-album.script')
+    with open(script, 'w') as f:
+        f.write('wait 2.5s\n' + 'tap 168 679\nwait 1.2s\n' * ALBUM_PHOTOS)
+    env = dict(os.environ, SDL_AUDIODRIVER='dummy', SDL_VIDEODRIVER='dummy')
+    subprocess.run([host, '--headless', '--no-jvm', '--size', '288x384', '--start-scene', 'end', '--look',
+                    'style=3,colour=2,crown=4,necklace=1', '--writable-dir', folder, '--script', script],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=600)
+    return folder
+
+
+def run_shard(host, out, scene, seed, events, size, jvm, hang_seconds, start_save=None):
     name = '%s-seed%d' % (scene, seed)
     folder = os.path.join(out, name)
     os.makedirs(folder, exist_ok=True)
+    if start_save:
+        shutil.copytree(start_save, os.path.join(folder, 'save'), dirs_exist_ok=True)
     cmd = [host, '--headless', '--size', size, '--start-scene', scene, '--monkey', str(events), '--monkey-seed',
            str(seed), '--hang-seconds', str(hang_seconds), '--writable-dir', os.path.join(folder, 'save'),
            '--monkey-script', os.path.join(folder, 'run.script')]
@@ -59,6 +82,8 @@ def run_shard(host, out, scene, seed, events, size, jvm, hang_seconds):
                  longest=0.0, longest_event=0)
     r['sanitizer'] = max(r['sanitizer'], len(SANITIZER_LINE.findall(stderr)))
     r['ok'] = rc == 0 and m is not None and not (r['crashes'] or r['hangs'] or r['sanitizer'] or r['asserts'])
+    if start_save and not r['ok']:
+        shutil.copytree(start_save, os.path.join(folder, 'save-at-start'), dirs_exist_ok=True)
     return r
 
 
@@ -95,9 +120,13 @@ def main():
             seed += 1
             n -= k
     started = time.time()
+    album = fill_album(host, out) if 'album' in scenes else None
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
-        futures = [pool.submit(run_shard, host, out, s, sd, k, a.size, a.jvm, a.hang_seconds) for s, sd, k in shards]
+        futures = [
+            pool.submit(run_shard, host, out, s, sd, k, a.size, a.jvm, a.hang_seconds, album if s == 'album' else None)
+            for s, sd, k in shards
+        ]
         for f in concurrent.futures.as_completed(futures):
             r = f.result()
             results.append(r)
