@@ -96,6 +96,7 @@ def pictures():
     add("HairWashingScene/ProgressBar/bar_base.png", 70, 380, ui.bar_base)
     add("HairWashingScene/ProgressBar/bar.png", 40, 366, ui.bar_fill)
     add("CuttingScene/arrow_queu.png", 90, 120, ui.arrow_hint)
+    add("Coach/hand.png", 110, 140, ui.coach_hand)
     add("HairDryingScene/Dryer/dryer.png", 270, 200, ui.dryer)
     add("HairDryingScene/Towel/towel.png", 230, 170, ui.towel)
     add("HairDryingScene/Towel/towel_stand.png", 200, 560, ui.towel_stand)

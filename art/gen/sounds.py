@@ -39,15 +39,17 @@ def sox(src, dst, *effects):
                    [str(e) for e in effects], check=True)
 
 
-def effect(path, samples, *effects):
-    """Writes a one-shot effect, runs it through sox's effects, normalises it."""
+def effect(path, samples, *effects, quieter=0.0):
+    """Writes a one-shot effect, runs it through sox's effects, normalises it
+    (`quieter` dB under the common loudness: answers to every touch sit
+    under the shower and the music's own level)."""
     write(path, samples)
     sox(path, path + ".tmp.wav", *effects)
     os.replace(path + ".tmp.wav", path)
-    normalise(path)
+    normalise(path, quieter=quieter)
 
 
-def normalise(path, loop=False):
+def normalise(path, loop=False, quieter=0.0):
     s, rate = read(path)
     if not loop:
         # Fade the first and last 4 ms so no effect starts or stops on a click.
@@ -57,7 +59,7 @@ def normalise(path, loop=False):
             s[-1 - i] *= i / n
     rms = math.sqrt(sum(v * v for v in s) / max(1, len(s))) or 1e-9
     peak = max(abs(v) for v in s) or 1e-9
-    target, ceiling = 10 ** (TARGET_RMS_DB / 20), 10 ** (PEAK_DB / 20)
+    target, ceiling = 10 ** ((TARGET_RMS_DB - quieter) / 20), 10 ** (PEAK_DB / 20)
     if target / rms * peak > ceiling:
         # Short, spiky sounds (snip, shutter) cannot reach the common loudness
         # under the peak ceiling: round their peaks off softly until they do.
@@ -252,6 +254,109 @@ def shower(path):
     effect(path, s, "highpass", 400, "lowpass", 7000, "fade", "t", 0.3, "-0", 0.6)
 
 
+def pour(path):
+    """A bottle poured: glugs (falling bubbles of air) over a soft trickle."""
+    rng = random.Random(21)
+    n = int(1.1 * RATE)
+    buf = [v * 0.25 for v in noise(n, rng, lp=0.08)]
+    for k in range(7):
+        at, f0 = int((0.05 + k * 0.14 + rng.uniform(0, 0.03)) * RATE), rng.uniform(260, 420)
+        m = int(0.09 * RATE)
+        add(buf, [0.6 * math.sin(2 * math.pi * (f0 + 900 * i / m) * i / RATE) * math.sin(math.pi * i / m)
+                  for i in range(m)], at)
+    effect(path, buf, "lowpass", 2500, "fade", "t", 0.02, "-0", 0.3, quieter=3)
+
+
+def foam(path):
+    """Foam worked into hair: a soft, wet squish of tiny bubble pops."""
+    rng = random.Random(22)
+    n = int(0.35 * RATE)
+    buf = [v * 0.3 * math.sin(math.pi * i / n) for i, v in enumerate(noise(n, rng, lp=0.3))]
+    for _ in range(14):
+        at, f0 = rng.randrange(n - 300), rng.uniform(1800, 3800)
+        add(buf, tone(f0, 0.012, 0.5, (1.0,), decay=300, attack=0.001), at)
+    effect(path, buf, "bandpass", 2200, "1.0q", "fade", "t", 0.02, "-0", 0.1, quieter=5)
+
+
+def towel(path):
+    """Terry cloth rubbed over hair: a muffled double swish."""
+    rng = random.Random(23)
+    n = int(0.5 * RATE)
+    nz = noise(n, rng, lp=0.2)
+    buf = [v * (math.sin(2 * math.pi * i / n) ** 2) for i, v in enumerate(nz)]
+    effect(path, buf, "lowpass", 1800, "highpass", 200, "fade", "t", 0.03, "-0", 0.1, quieter=5)
+
+
+def pick(notes, bell=False):
+    """An item chosen: a short rising two- or three-note pop, bright for
+    jewellery, round for hair."""
+    def make(path):
+        buf = [0.0] * int(0.5 * RATE)
+        harm = (1.0, 0.0, 0.3, 0.0, 0.12) if bell else (1.0, 0.35, 0.1)
+        for k, nn in enumerate(notes):
+            add(buf, tone(hz(nn), 0.3, 0.25, harm, decay=9.0), int(k * 0.07 * RATE))
+        effect(path, buf, "reverb", 20, "fade", "t", 0.003, "-0", 0.15, quieter=3)
+    return make
+
+
+def locked(path):
+    """A locked item: not a buzzer but a soft, low 'not yet' of two falling notes."""
+    buf = [0.0] * int(0.45 * RATE)
+    for k, nn in enumerate(["E4", "C4"]):
+        add(buf, tone(hz(nn), 0.25, 0.3, (1.0, 0.15), decay=7.0, attack=0.015), int(k * 0.14 * RATE))
+    effect(path, buf, "lowpass", 1500, "fade", "t", 0.01, "-0", 0.1, quieter=6)
+
+
+def board_close(path):
+    """A board folding away: a short falling whoosh and a soft tap."""
+    rng = random.Random(24)
+    n = int(0.35 * RATE)
+    nz = noise(n, rng, lp=0.5)
+    buf = [v * math.exp(-((i / n - 0.35) ** 2) / 0.03) * 0.6 for i, v in enumerate(nz)]
+    add(buf, tone(hz("G4"), 0.12, 0.4, (1.0, 0.2), decay=30), int(0.24 * RATE))
+    effect(path, buf, "lowpass", 3000, "fade", "t", 0.005, "-0", 0.08, quieter=4)
+
+
+def step_done(path):
+    """A step finished: a happy rising arpeggio ending on a held chord."""
+    buf = [0.0] * int(1.0 * RATE)
+    for k, nn in enumerate(["C5", "E5", "G5", "C6"]):
+        add(buf, tone(hz(nn), 0.5 if k < 3 else 0.8, 0.16, (1.0, 0.3, 0.1), decay=4.0), int(k * 0.09 * RATE))
+    effect(path, buf, "reverb", 30, "fade", "t", 0.003, "-0", 0.3, quieter=2)
+
+
+def splash(path):
+    """A few water drops: where foam cannot go yet, the touch still answers."""
+    rng = random.Random(25)
+    buf = [0.0] * int(0.4 * RATE)
+    for k in range(4):
+        f0 = rng.uniform(700, 1300)
+        m = int(0.05 * RATE)
+        add(buf, [0.5 * math.sin(2 * math.pi * (f0 + 2500 * i / m) * i / RATE) * math.exp(-i / (m / 4.0))
+                  for i in range(m)], int((k * 0.08 + rng.uniform(0, 0.02)) * RATE))
+    effect(path, buf, "highpass", 300, "fade", "t", 0.003, "-0", 0.08, quieter=5)
+
+
+def giggle(path):
+    """A princess's giggle: three quick "hee" syllables, a voiced pulse
+    through two vowel formants, each a little lower than the one before."""
+    buf = [0.0] * int(0.7 * RATE)
+    for k in range(3):
+        m = int(0.12 * RATE)
+        f0 = 620 - k * 50
+        syl = []
+        ph = 0.0
+        for i in range(m):
+            t = i / m
+            ph += 2 * math.pi * f0 * (1 + 0.08 * math.sin(math.pi * t)) / RATE
+            # A band-limited pulse: the voice's harmonics, brighter on the attack.
+            v = sum(math.sin(h * ph) / h ** (1.2 - 0.3 * (1 - t)) for h in range(1, 9))
+            syl.append(v * math.sin(math.pi * t) ** 0.7)
+        add(buf, syl, int(k * 0.17 * RATE))
+    effect(path, buf, "bandpass", 2400, "1.4q", "equalizer", 500, "1q", 6, "fade", "t", 0.01, "-0", 0.08,
+           quieter=4)
+
+
 SOUNDS = {
     "Sounds/background_loop.wav": music,
     "Sounds/btn_click.wav": click,
@@ -262,4 +367,16 @@ SOUNDS = {
     "Sounds/scissor.wav": snip,
     "Sounds/brush.wav": swish,
     "Sounds/shower.wav": shower,
+    "Sounds/pour.wav": pour,
+    "Sounds/foam.wav": foam,
+    "Sounds/towel.wav": towel,
+    "Sounds/pick_style.wav": pick(["C5", "G5"]),
+    "Sounds/pick_color.wav": pick(["E5", "A5"]),
+    "Sounds/pick_crown.wav": pick(["G5", "C6", "E6"], bell=True),
+    "Sounds/pick_necklace.wav": pick(["A5", "E6"], bell=True),
+    "Sounds/locked.wav": locked,
+    "Sounds/board_close.wav": board_close,
+    "Sounds/step_done.wav": step_done,
+    "Sounds/splash.wav": splash,
+    "Sounds/giggle.wav": giggle,
 }

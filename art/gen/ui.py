@@ -465,3 +465,25 @@ def album_placeholder(w=144, h=192):
                                                 f(h * 0.55), f(w * 0.45), f(h * 0.7)), stroke="#fff",
                 stroke_width=w * 0.045, fill="none", stroke_linejoin="round", stroke_linecap="round")
     return d.render(out)
+
+
+def coach_hand():
+    """The coach's pointing hand: a soft white glove, the index finger up.
+    The fingertip sits at (0.33, 0.05) of the picture (the game anchors the
+    hand there), so the finger lands where the gesture starts."""
+    d = Doc(110, 140)
+    ol = "#b3477f"
+    glove = d.lin([(0, "#ffffff"), (1, "#f3e6f7")], 0, 0, 0, 1)
+    # Palm and the three folded fingers, then the index finger over them.
+    palm = [(22, 62), (88, 58), (102, 82), (98, 112), (80, 132), (40, 134), (20, 116), (14, 86)]
+    out = soft_shadow(d, path(smooth_closed(palm, 0.3), fill="#000"), dy=4, sd=4, op=0.25)
+    out += path(smooth_closed(palm, 0.3), fill=glove, stroke=ol, stroke_width=5, stroke_linejoin="round")
+    for x in (50, 66, 82):
+        out += path("M%d,64 q9,-4 15,4" % (x - 4), fill="none", stroke=ol, stroke_width=3.5, stroke_linecap="round")
+    finger = rect(24, 6, 24, 76, 12, fill=glove, stroke=ol, stroke_width=5)
+    out += soft_shadow(d, rect(24, 6, 24, 76, 12, fill="#000"), dy=2, sd=2, op=0.15) + finger
+    out += rect(30, 14, 6, 30, 3, fill="#fff", opacity=0.9)
+    # The thumb folded across the palm, and a cuff.
+    out += path("M20,90 q-14,-4 -10,-22 q6,-6 18,4 z", fill=glove, stroke=ol, stroke_width=4.5, stroke_linejoin="round")
+    out += rect(34, 118, 56, 18, 8, fill=PINK, stroke=ol, stroke_width=4)
+    return d.render(out)

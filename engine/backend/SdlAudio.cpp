@@ -2,6 +2,8 @@
 // of effect channels.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include "eng/AudioDevice.h"
 #include "eng/Log.h"
@@ -45,6 +47,9 @@ public:
     void resumeMusic() override { Mix_ResumeMusic(); }
     void haltMusic() override { Mix_HaltMusic(); }
     bool isMusicPlaying() const override { return Mix_PlayingMusic() != 0; }
+    void setMusicVolume(float volume) override {
+        Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    }
 
     bool hasEffect(const std::string& file) const override { return chunks_.count(file) != 0; }
     bool loadEffect(const std::string& file) override {

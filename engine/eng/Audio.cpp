@@ -3,6 +3,7 @@
 // (advance(dt), a frame hook), so tests see what would be heard.
 #include "eng/Audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -38,6 +39,7 @@ struct AudioState {
     std::vector<Effect> effects;
     std::vector<std::string> history;
     unsigned nextId = 1;
+    float musicVolume = 1;
 };
 
 AudioState& au() {
@@ -139,6 +141,25 @@ void pruneEffects() {
     s.effects.swap(keep);
 }
 
+// Seconds the music takes to duck under an effect and to come back.
+constexpr float kDuckTime = 0.05f, kRecoverTime = 0.4f;
+
+void setMusicVolume(float v) {
+    AudioState& s = au();
+    s.musicVolume = v;
+    if (s.device) s.device->setMusicVolume(v);
+}
+
+// Towards the ducked level while an effect plays, back to full otherwise.
+void duck(float dt) {
+    AudioState& s = au();
+    const float goal = s.effects.empty() ? 1.0f : Audio::kDuckedVolume;
+    float v = s.musicVolume;
+    if (v > goal) v = std::max(goal, v - dt * (1 - Audio::kDuckedVolume) / kDuckTime);
+    else if (v < goal) v = std::min(goal, v + dt * (1 - Audio::kDuckedVolume) / kRecoverTime);
+    if (v != s.musicVolume) setMusicVolume(v);
+}
+
 }  // namespace
 
 Audio* Audio::instance() {
@@ -155,6 +176,7 @@ void Audio::openDevice() {
     if (s.device) return;
     s.device = openAudioDevice();
     if (!s.device) return;
+    s.device->setMusicVolume(s.musicVolume);
     // Effects started while silent are not replayed; the music carries on.
     for (Effect& e : s.effects) e.channel = -1;
     if (!s.music.empty() && s.musicPlaying) startMusicOnDevice();
@@ -265,6 +287,8 @@ unsigned Audio::playEffect(const std::string& path, bool loop) {
     if (s.nextId == 0) s.nextId = 1;  // 0 means "not played"
     s.effects.push_back(e);
     s.history.push_back(path);
+    // The first frames of a short effect matter most: duck at once.
+    duck(kDuckTime);
     return e.id;
 }
 
@@ -319,6 +343,9 @@ void Audio::advance(float dt) {
     }
     for (Effect& e : s.effects) e.elapsed += dt;
     pruneEffects();
+    duck(dt);
 }
+
+float Audio::musicVolume() const { return au().musicVolume; }
 
 }  // namespace eng

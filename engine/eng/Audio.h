@@ -24,6 +24,10 @@ public:
     bool isBackgroundMusicPaused() const;
     const std::string& currentMusic() const;  // "" if none
     double musicPosition() const;             // seconds into the track
+    // The music ducks under the effects: while any effect plays it falls
+    // quickly to kDuckedVolume, and rises slowly back once they are over.
+    static constexpr float kDuckedVolume = 0.4f;
+    float musicVolume() const;  // 0..1, as the device is set now
 
     void preloadEffect(const std::string& path);
     // Returns an effect id (0 if the file cannot be played; logged).

@@ -26,6 +26,8 @@ public:
     virtual void resumeMusic() = 0;
     virtual void haltMusic() = 0;
     virtual bool isMusicPlaying() const = 0;
+    // 0 (silent) to 1 (as recorded).
+    virtual void setMusicVolume(float volume) = 0;
 
     virtual bool hasEffect(const std::string& file) const = 0;
     virtual bool loadEffect(const std::string& file) = 0;

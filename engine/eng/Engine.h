@@ -5,6 +5,7 @@
 #include "eng/Audio.h"
 #include "eng/Callback.h"
 #include "eng/Clock.h"
+#include "eng/Coach.h"
 #include "eng/Containers.h"
 #include "eng/Director.h"
 #include "eng/Files.h"

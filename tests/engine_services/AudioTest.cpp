@@ -106,6 +106,29 @@ TEST_F(AudioTest, MusicPauseAndResumeKeepTheTrackAndPosition) {
     EXPECT_FALSE(a->isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioTest, TheMusicDucksUnderEffectsAndComesBackAfterThem) {
+    auto* a = Audio::instance();
+    a->playBackgroundMusic("Sounds/background_loop.wav", true);
+    seconds(1);
+    EXPECT_FLOAT_EQ(a->musicVolume(), 1.0f);
+    a->playEffect("Sounds/btn_click.wav");  // 0.1 s long
+    EXPECT_FLOAT_EQ(a->musicVolume(), Audio::kDuckedVolume) << "down from the effect's first frame";
+    seconds(0.05);
+    EXPECT_FLOAT_EQ(a->musicVolume(), Audio::kDuckedVolume);
+    seconds(0.2);
+    EXPECT_GT(a->musicVolume(), Audio::kDuckedVolume) << "rising once the effect is over";
+    EXPECT_LT(a->musicVolume(), 1.0f) << "but not at a jump";
+    seconds(0.5);
+    EXPECT_FLOAT_EQ(a->musicVolume(), 1.0f);
+    // A looping effect holds the music down until it is stopped.
+    a->playEffect("Sounds/hair_dryer.wav", true);
+    seconds(3);
+    EXPECT_FLOAT_EQ(a->musicVolume(), Audio::kDuckedVolume);
+    a->stopAllEffects();
+    seconds(0.6);
+    EXPECT_FLOAT_EQ(a->musicVolume(), 1.0f);
+}
+
 TEST_F(AudioTest, EffectsEndByLengthLoopUntilStoppedAndStopAllStopsLoopingOnes) {
     auto* a = Audio::instance();
     unsigned dryer = a->playEffect("Sounds/hair_dryer.wav", true);
