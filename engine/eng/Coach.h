@@ -57,6 +57,8 @@ public:
     // The wait before the next showing, as it stands now.
     float currentPause() const { return pause_; }
     float idleTime() const { return idle_; }
+    // Useful touches so far: a listener compares it before and after a touch.
+    unsigned progressCount() const { return progressCount_; }
     Sprite* hand() const { return hand_; }
 
     void update(float dt) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,7 +154,7 @@ TEST_F(Assets, ManifestListsEveryKind) {
     std::map<std::string, int> kinds;
     for (auto& e : manifest) ++kinds[e.kind];
     EXPECT_GT(kinds["image"], 150);
-    EXPECT_EQ(kinds["sound"], 9);
+    EXPECT_EQ(kinds["sound"], 21);
     EXPECT_EQ(kinds["particles"], 6);
     EXPECT_EQ(kinds["font"], 3);
 }
@@ -430,6 +431,23 @@ std::vector<int16_t> wavSamples(const std::string& b) {
         at += 8 + n + (n & 1);
     }
     return {};
+}
+
+// Every answer to a touch is heard over the music but none is louder than
+// the shower, the loudest thing the salon does (RMS over the whole file).
+TEST_F(Assets, NoSoundIsLouderThanTheShower) {
+    auto rms = [](const std::vector<int16_t>& s) {
+        double sum = 0;
+        for (int16_t v : s) sum += double(v) * v;
+        return s.empty() ? 0.0 : std::sqrt(sum / double(s.size()));
+    };
+    const double shower = rms(wavSamples(readFile(eng::Files::instance()->fullPathForFilename("Sounds/shower.wav"))));
+    ASSERT_GT(shower, 0);
+    for (auto& e : manifest) {
+        if (e.kind != "sound") continue;
+        const double level = rms(wavSamples(readFile(eng::Files::instance()->fullPathForFilename(e.path))));
+        EXPECT_LE(20 * std::log10(level / shower), 0.1) << e.path << " is louder than the shower";
+    }
 }
 
 // Effects start and end silent (no click when they start or stop); the two

@@ -1,4 +1,6 @@
 #include "catalogue/GridLayer.h"
+#include "core/Overlay.h"
+#include "core/SoundManager.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "catalogue/BaseItem.h"
 #include "core/GameAssert.h"
@@ -36,12 +38,15 @@ bool GridLayer::init() {
     // Asked after the board's own menus and scroll view (they register
     // later or ahead of menus), before what lies under the picker.
     setTargetedTouch(TouchDispatcher::kMenuPriority, true);
+    setName(kOverlayNodeName);
     setTouchEnabled(true);
     boardSize = board->getContentSize();
     const float bw = boardSize.width, bh = boardSize.height;
 
-    ImageItem* close =
-        ImageItem::create("Grid/cross.png", "Grid/cross.png", bind(this, &GridLayer::removeFromParentWithAnimation));
+    ImageItem* close = ImageItem::create("Grid/cross.png", "Grid/cross.png", [this](Object* sender) {
+        SoundManager::sharedSoundManager()->playBoardCloseSound();
+        removeFromParentWithAnimation(sender);
+    });
     close->setPosition(0.95f * bw, 0.95f * bh);
     Menu* closeMenu = Menu::create({close});
     closeMenu->setPosition(0, 0);

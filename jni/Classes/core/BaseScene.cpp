@@ -2,6 +2,7 @@
 #include "core/BackgroundBleed.h"
 #include "core/GameAssert.h"
 #include "core/GameManager.h"
+#include "core/Overlay.h"
 #include "core/SoundManager.h"
 #include "menus/PlayBonusMessage.h"
 #include "promo/CrossPromoX.h"
@@ -17,7 +18,31 @@ bool BaseScene::init() {
     GameManager::sharedGameManager()->houseIconsAllowed = true;
     setKeypadEnabled(true);
     backgroundSize = Director::instance()->getWinSize();
+    // Over everything the scene draws; it only ever shows while nothing covers it.
+    coach = Coach::create("Coach/hand.png");
+    if (coach) {
+        coach->setDescription([this](Hint& h) { return describeHint(h); });
+        coach->setBlocked([this] { return isCovered(); });
+        addChild(coach, 1000);
+    }
     return true;
+}
+
+bool BaseScene::describeHint(Hint&) { return false; }
+
+void BaseScene::coachProgress() {
+    if (coach) coach->progress();
+}
+
+bool BaseScene::isCovered() const {
+    if (playBonusMessageShown) return true;
+    auto covers = [this](const Node* holder) {
+        if (!holder) return false;
+        for (const Node* n : holder->getChildren())
+            if (n != playBonusMessage && n->isVisible() && n->getName() == kOverlayNodeName) return true;
+        return false;
+    };
+    return covers(this) || covers(background) || covers(getParent());
 }
 
 void BaseScene::setBackground(const std::string& path) {
@@ -43,9 +68,15 @@ void BaseScene::setNavButtons(bool nextVisible) {
     const float w = background ? background->getContentSize().width : backgroundSize.width;
     const float h = backgroundSize.height;
 
-    nextButton = ImageItem::create("Navigation/next.png", "Navigation/next.png", [this](Object*) { nextBtnPressed(); });
+    nextButton = ImageItem::create("Navigation/next.png", "Navigation/next.png", [this](Object*) {
+        coachProgress();
+        nextBtnPressed();
+    });
     nextButton->setPosition(0.75f * w, 0.1f * h);
-    backButton = ImageItem::create("Navigation/back.png", "Navigation/back.png", [this](Object*) { prevBtnPressed(); });
+    backButton = ImageItem::create("Navigation/back.png", "Navigation/back.png", [this](Object*) {
+        coachProgress();
+        prevBtnPressed();
+    });
     backButton->setPosition(0.25f * w, 0.1f * h);
     nextButton->setVisible(nextVisible);
 

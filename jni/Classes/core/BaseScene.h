@@ -63,6 +63,15 @@ public:
     void onExitTransitionDidStart() override;
     void onExit() override;
 
+    // The coach: each scene describes the gesture it waits for (false while
+    // it waits for nothing, the base's answer), and reports every useful
+    // touch, which sends the hand away and starts the wait again.
+    virtual bool describeHint(eng::Hint& hint);
+    void coachProgress();
+    // A picker, pop-up, dialog or the daily-bonus hint covers the scene.
+    bool isCovered() const;
+    eng::Coach* coach = nullptr;
+
     eng::Sprite* background = nullptr;
     eng::Size backgroundSize;
     eng::MenuItem* nextButton = nullptr;

@@ -6,10 +6,15 @@
 #pragma once
 #include "eng/Engine.h"
 
+// The name every overlay carries while it is in a scene, so the scene knows
+// that something covers it (the coach's hand then stays away).
+inline constexpr const char* kOverlayNodeName = "overlay";
+
 template <class T, class Configure>
 T* createOverlay(Configure&& configure) {
     T* overlay = eng::createWith<T>();
     if (!overlay) return nullptr;
+    overlay->setName(kOverlayNodeName);
     configure(overlay);
     overlay->setPosition(0, 0);
     overlay->setContent();

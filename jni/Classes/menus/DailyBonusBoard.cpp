@@ -1,5 +1,6 @@
 #include "menus/DailyBonusBoard.h"
 #include "catalogue/BaseItem.h"
+#include "core/SoundManager.h"
 #include "core/GameManager.h"
 #include "core/Overlay.h"
 #include "menus/DailyBonus.h"
@@ -125,6 +126,7 @@ void DailyBonusBoard::destroySelf(Object*) {
     if (closing) return;
     closing = true;
     if (closeMenu) closeMenu->setEnabled(false);  // one close per board
+    SoundManager::sharedSoundManager()->playBoardCloseSound();
     runAction(Sequence::create({EaseBounceInOut::create(ScaleTo::create(0.25f, 0)), CallFunc::create([this] {
                                     invoke(owner, onClose, nullptr);
                                     removeFromParent(true);

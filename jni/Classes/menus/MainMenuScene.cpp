@@ -140,7 +140,16 @@ void MainMenuScene::scheduleReminder() {
                                                     kReminderDelaySeconds);
 }
 
+// Nothing but play while the menu takes touches: a pop-up or the board
+// disables it, and covers the scene anyway.
+bool MainMenuScene::describeHint(Hint& hint) {
+    if (!menu_ || !menu_->isEnabled()) return false;
+    hint.target = playButton;
+    return true;
+}
+
 void MainMenuScene::playButtonCallBack(Object*) {
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("UI Navigation", "Button Clicked", "Play Clicks");
     SceneTable::fadeTo(CharacterSelectionScene::scene());
     SoundManager::sharedSoundManager()->playButtonClick();

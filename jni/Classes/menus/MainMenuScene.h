@@ -36,6 +36,9 @@ public:
     eng::MenuItem* albumButton = nullptr;
     static constexpr int kAlbumPulseTag = 0x616c;
 
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+
 private:
     void buildTitle();
     void buildButtons();

@@ -69,6 +69,7 @@ void CharacterSelectionScene::buildButtons() {
 }
 
 void CharacterSelectionScene::choose(int n) {
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Character Selection", "Select Princess", kButtons[n - 1].label);
     GameManager::sharedGameManager()->selectedCharacter = n;
     nextBtnPressed();
@@ -77,6 +78,12 @@ void CharacterSelectionScene::choose(int n) {
 void CharacterSelectionScene::char_1_CallBack(Object*) { choose(1); }
 void CharacterSelectionScene::char_2_CallBack(Object*) { choose(2); }
 void CharacterSelectionScene::char_3_CallBack(Object*) { choose(3); }
+
+// Each showing taps another princess, so the child sees all three can be chosen.
+bool CharacterSelectionScene::describeHint(Hint& hint) {
+    hint.target = princesses[coach ? coach->timesShown() % 3 : 0];
+    return true;
+}
 
 void CharacterSelectionScene::nextBtnPressed() {
     SceneTable::slideFromRight(HairWashingScene::scene());

@@ -18,6 +18,9 @@ public:
 
     eng::MenuItem* princesses[3] = {nullptr, nullptr, nullptr};
 
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+
 private:
     void buildButtons();
     void choose(int n);

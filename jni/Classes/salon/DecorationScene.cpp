@@ -10,6 +10,7 @@
 #include "salon/EndGameScene.h"
 #include "salon/HairStyleScene.h"
 #include "salon/PrincessLook.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 
@@ -54,6 +55,7 @@ void DecorationScene::addCharacter() {
     princess = f.princess;
     eyes = f.eyes;
     lips = f.lips;
+    face = SalonPrincessFace::attach(princess, eyes, lips, coach);
     Player* look = GameManager::sharedGameManager()->player;
     hair = PrincessLook::addHair(princess, look->hairStyle, look->hairColor);
 }
@@ -94,6 +96,7 @@ void DecorationScene::neclaceCallback(Object*) {
 }
 
 void DecorationScene::openPicker(const char* label, Array* items, Handler onSelect) {
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button", label);
     SoundManager::sharedSoundManager()->playButtonClick();
     setTouchEnabled(false);
@@ -116,9 +119,13 @@ void DecorationScene::crownSelected(Object* chosen) {
     Crown* item = dynamic_cast<Crown*>(chosen);
     if (!item) return;
     if (item->locked && PrincessLook::isBonusPicture(text(item->getInGameImageName()), "GridItems/Crown/")) {
+        SoundManager::sharedSoundManager()->playLockedItemSound();
         showPlayDailyBonusMessage(item);
         return;
     }
+    SoundManager::sharedSoundManager()->playCrownPickSound();
+    crownPicked = true;
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button", ("Tiara " + PrincessLook::numberOf(item) + " Clicks").c_str());
     if (crown) crown->removeFromParent(true);
     GameManager::sharedGameManager()->player->crown = item;
@@ -130,14 +137,25 @@ void DecorationScene::neclaceSelected(Object* chosen) {
     Necklace* item = dynamic_cast<Necklace*>(chosen);
     if (!item) return;
     if (item->locked && PrincessLook::isBonusPicture(text(item->getInGameImageName()), "GridItems/Necklace/")) {
+        SoundManager::sharedSoundManager()->playLockedItemSound();
         showPlayDailyBonusMessage(item);
         return;
     }
+    SoundManager::sharedSoundManager()->playNecklacePickSound();
+    necklacePicked = true;
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button",
                                    ("Neclace " + PrincessLook::numberOf(item) + " Clicks").c_str());
     if (necklace) necklace->removeFromParent(true);
     GameManager::sharedGameManager()->player->necklace = item;
     necklace = PrincessLook::addNecklace(princess, item);
+}
+
+// A crown first, then a necklace, then on to the photo.
+bool DecorationScene::describeHint(Hint& hint) {
+    if (!buttonMenu->isEnabled()) return false;
+    hint.target = !crownPicked ? crownButton : !necklacePicked ? necklaceButton : nextButton;
+    return true;
 }
 
 void DecorationScene::keyBackClicked() {

@@ -3,6 +3,8 @@
 #pragma once
 #include "core/BaseScene.h"
 
+class SalonPrincessFace;
+
 class GridLayer;
 
 class DecorationScene : public BaseScene {
@@ -39,6 +41,10 @@ public:
     eng::MenuItem* necklaceButton = nullptr;
     eng::MenuItem* crownButton = nullptr;
 
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+    SalonPrincessFace* face = nullptr;
+    bool crownPicked = false, necklacePicked = false;  // in this visit
 private:
     void openPicker(const char* label, eng::Array* items, eng::Handler onSelect);
     void addStartingJewellery();

@@ -12,6 +12,7 @@
 #include "menus/MainMenuScene.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/PrincessLook.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 
@@ -53,6 +54,7 @@ void EndGameScene::addCharacter() {
     princess = f.princess;
     eyes = f.eyes;
     lips = f.lips;
+    face = SalonPrincessFace::attach(princess, eyes, lips, coach);
     Player* look = GameManager::sharedGameManager()->player;
     hair = PrincessLook::addHair(princess, look->hairStyle, look->hairColor);
     crown = PrincessLook::addCrown(princess, look->crown);
@@ -131,6 +133,7 @@ void EndGameScene::whiteLayerCallback() {
     stars->setLife(1.1f);
     stars->setAutoRemoveOnFinish(true);
     addChild(stars, 3);
+    SoundManager::sharedSoundManager()->playSparkleSound();
 
     Action* zoom = ScaleTo::create(kZoomTime, 1.0f);
     zoom->setTag(kFrameZoomTag);
@@ -186,7 +189,14 @@ void EndGameScene::onFeedbackButtonClicked(Object*) {
     GrownUpGuard::run([] { RateX::rateApp(""); });
 }
 
+// The look is done: the next princess waits.
+bool EndGameScene::describeHint(Hint& hint) {
+    hint.target = nextCharacterButton;
+    return true;
+}
+
 void EndGameScene::nextCharaBtnPressed(Object*) {
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Next Character Button", "Next Character Clicks");
     SceneTable::fadeTo(CharacterSelectionScene::scene());
     SoundManager::sharedSoundManager()->playButtonClick();

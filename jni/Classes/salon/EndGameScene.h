@@ -6,6 +6,8 @@
 #pragma once
 #include "core/BaseScene.h"
 
+class SalonPrincessFace;
+
 class EndGameScene : public BaseScene {
 public:
     static constexpr int kFrameZoomTag = 0x7a6d;  // the frame's zoom, on the frame
@@ -45,6 +47,10 @@ public:
     eng::MenuItem* nextCharacterButton = nullptr;
     eng::Menu* frameMenu = nullptr;
     eng::Menu* nextMenu = nullptr;
+
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+    SalonPrincessFace* face = nullptr;
 
 private:
     float W() const;

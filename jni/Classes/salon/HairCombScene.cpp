@@ -7,6 +7,7 @@
 #include "salon/HairCuttingScene.h"
 #include "salon/HairDryingScene.h"
 #include "salon/SalonPrincess.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 
@@ -40,6 +41,7 @@ void HairCombScene::addCharacter() {
     princess->setPosition(0.5f * W(), 0.5f * p.height);
     background->addChild(princess);
     SalonPrincess::addFace(princess, eyes, lips);
+    face = SalonPrincessFace::attach(princess, eyes, lips, coach);
 
     smoothHair = SalonPrincess::hair("CuttingScene/straight.png");
     smoothHair->setPosition(0.502f * p.width, 0.6f * p.height);
@@ -67,6 +69,7 @@ void HairCombScene::combButtonCallback() {
     // Once per visit: the item is disabled below, but a press queued in
     // the same frame must not bring a second comb.
     if (!combButton->isEnabled()) return;
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Comb Clicks");
     SoundManager::sharedSoundManager()->playButtonClick();
     combButton->stopAllActions();
@@ -112,6 +115,10 @@ void HairCombScene::removeProgressBar() {
 void HairCombScene::combStroke(Vec2 point) {
     moveInBound(comb, point);
     if (!tousledHair->boundingBox().containsPoint(point)) return;
+    coachProgress();
+    SoundManager::sharedSoundManager()->playBrushStroke();
+    // She shuts her eyes while the comb pulls, and smiles again when it stops.
+    if (face) face->react(SalonPrincess::Face::Rubbing, 0.4f);
 
     const int smooth = smoothHair->getOpacity();
     if (smooth < 255) {
@@ -147,6 +154,7 @@ void HairCombScene::finishCombing() {
     removeProgressBar();
     const Size p = princess->getContentSize();
     comb->runAction(MoveTo::create(0.75f, Vec2(3.0f * p.width, 1.2f * p.height)));
+    if (face) face->celebrate();
 }
 
 // -- touches -------------------------------------------------------------------------
@@ -158,7 +166,10 @@ void HairCombScene::onTouchesBegan(const TouchSet& touches) {
         hintArrow->stopAllActions();
         hintArrow->setVisible(false);
     }
-    if (comb && comb->boundingBox().containsPoint(p)) held = true;
+    if (comb && comb->boundingBox().containsPoint(p)) {
+        held = true;
+        coachProgress();
+    }
     if (!combingReported) {
         combingReported = true;
         GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Combing Clicks");
@@ -171,6 +182,27 @@ void HairCombScene::onTouchesMoved(const TouchSet& touches) {
 }
 
 void HairCombScene::onTouchesEnded(const TouchSet&) { held = false; }
+
+bool HairCombScene::describeHint(Hint& hint) {
+    if (combButton->isEnabled()) {
+        hint.target = combButton;
+        return true;
+    }
+    if (!comb || !isTouchEnabled()) {
+        if (!nextButton->isVisible()) return false;
+        hint.target = nextButton;
+        return true;
+    }
+    // Strokes down through the tangles, in the princess's space like the comb.
+    const Rect t = tousledHair->boundingBox();
+    hint.gesture = Gesture::Drag;
+    hint.target = comb;
+    hint.path = {Vec2(t.midX() - 0.15f * t.size.width, t.maxY() - 0.2f * t.size.height),
+                 Vec2(t.midX() - 0.15f * t.size.width, t.minY() + 0.3f * t.size.height),
+                 Vec2(t.midX() + 0.15f * t.size.width, t.maxY() - 0.2f * t.size.height),
+                 Vec2(t.midX() + 0.15f * t.size.width, t.minY() + 0.3f * t.size.height)};
+    return true;
+}
 
 void HairCombScene::onTouchesCancelled(const TouchSet&) { held = false; }
 

@@ -5,6 +5,8 @@
 #pragma once
 #include "core/BaseScene.h"
 
+class SalonPrincessFace;
+
 class HairCombScene : public BaseScene {
 public:
     static constexpr int kOpacityStep = 2;
@@ -38,6 +40,10 @@ public:
     bool combingReported = false;
     eng::MenuItem* combButton = nullptr;
     eng::Sprite* comb = nullptr;
+
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+    SalonPrincessFace* face = nullptr;
 
 private:
     void combStroke(eng::Vec2 point);

@@ -8,6 +8,7 @@
 #include "salon/HairCombScene.h"
 #include "salon/HairStyleScene.h"
 #include "salon/SalonPrincess.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 
@@ -65,6 +66,7 @@ void HairCuttingScene::addCharacter() {
     princess->setPosition(0.5f * W(), 0.5f * princess->getContentSize().height);
     background->addChild(princess);
     SalonPrincess::addFace(princess, eyes, lips);
+    face = SalonPrincessFace::attach(princess, eyes, lips, coach);
 
     leftHair = addHair(left());
     topHair = addHair(top());
@@ -121,6 +123,15 @@ void HairCuttingScene::decrease(const Region& r) {
 
     // The shorter piece shows at once while the longer one fades out.
     hair = addHair(r);
+
+    coachProgress();
+    // A start at the snip, then a smile with a sparkle at the new length.
+    if (face) {
+        face->react(SalonPrincess::Face::UnderDryer, 0.3f);
+        SalonPrincessFace* f = face;
+        face->scheduleOnce(
+            "cut smile", [f](float) { f->celebrate(true); }, 0.3f);
+    }
 }
 
 // Her face from brows to chin, cheek to cheek, in the background's space
@@ -178,6 +189,7 @@ void HairCuttingScene::onTouchesBegan(const TouchSet& touches) {
     else if (leftArea->boundingBox().containsPoint(p)) decreaseLeftLength();
     else if (rightArea->boundingBox().containsPoint(p)) decreaseRightLength();
 
+    SoundManager::sharedSoundManager()->playScissorSound();
     scissors->stopActionByTag(kFlyInTag);
     scissors->stopActionByTag(kRestTag);
     scissors->setPosition(p.x + GameManager::getWidthAdjustedPoint(50), p.y);
@@ -194,6 +206,17 @@ void HairCuttingScene::onTouchesBegan(const TouchSet& touches) {
         scissorsUsed = true;
         GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Clicks");
     }
+}
+
+bool HairCuttingScene::describeHint(Hint& hint) {
+    // The longest piece first, in the order a tap tests them.
+    for (const Region& r : {top(), left(), right()}) {
+        if (*r.length == lengthNames[2]) continue;
+        hint.target = *r.area;
+        return true;
+    }
+    hint.target = nextButton;
+    return true;
 }
 
 // -- navigation ------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <string>
 #include "core/BaseScene.h"
 
+class SalonPrincessFace;
+
 class HairCuttingScene : public BaseScene {
 public:
     static eng::Scene* scene();
@@ -41,6 +43,10 @@ public:
     eng::Vec2 restingPlace(eng::Vec2 at) const;
     eng::Sprite* hintArrow = nullptr;
     bool scissorsUsed = false;
+
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+    SalonPrincessFace* face = nullptr;
 
 private:
     struct Region {

@@ -11,6 +11,7 @@
 #include "salon/HairCombScene.h"
 #include "salon/HairWashingScene.h"
 #include "salon/SalonPrincess.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 
@@ -57,6 +58,7 @@ void HairDryingScene::setContent() {
     princess->setPosition(0.5f * W(), 0.5f * p.height);
     background->addChild(princess, 1);
     SalonPrincess::addFace(princess, eyes, lips);
+    face = SalonPrincessFace::attach(princess, eyes, lips, coach);
 
     hair = SalonPrincess::hair("HairDryingScene/Dryer/down/1.png");
     hair->setPosition(kHairX * p.width, kHairY * p.height);
@@ -172,7 +174,12 @@ void HairDryingScene::towelStroke(Vec2 point) {
         last = static_cast<uint8_t>(o2);
         if (barFill) barFill->setScaleY((255.0f - static_cast<float>(o2)) / 255.0f);
     }
-    if (last == 0) removeProgressBar();
+    coachProgress();
+    SoundManager::sharedSoundManager()->playTowelSound();
+    if (last == 0) {
+        removeProgressBar();
+        if (face) face->celebrate();
+    }
 }
 
 // -- dryer --------------------------------------------------------------------------
@@ -272,11 +279,15 @@ void HairDryingScene::onTouchesBegan(const TouchSet& touches) {
         hintArrow->setVisible(false);
     }
     if (dryingMode == kTowel) {
-        if (towel && towel->boundingBox().containsPoint(p)) held = true;
+        if (towel && towel->boundingBox().containsPoint(p)) {
+            held = true;
+            coachProgress();
+        }
         return;
     }
     if (dryingMode == kDryer && dryer && dryer->boundingBox().containsPoint(p)) {
         held = true;
+        coachProgress();
         SalonPrincess::setFace(eyes, lips, SalonPrincess::Face::UnderDryer);
         SoundManager::sharedSoundManager()->playDryerStart();
         const Quadrant q = quadrantOf(p);
@@ -297,12 +308,48 @@ void HairDryingScene::onTouchesMoved(const TouchSet& touches) {
     } else if (dryingMode == kDryer && dryerDirection != kNone && dryer) {
         dryerMoved(p);
         showNextWhenAllUsed();
+        coachProgress();
     }
 }
 
 void HairDryingScene::onTouchesEnded(const TouchSet&) {
     held = false;
-    if (dryingMode == kDryer && dryerDirection != kNone) releaseDryer();
+    if (dryingMode == kDryer && dryerDirection != kNone) {
+        releaseDryer();
+        // Her smile waits for the dryer to stop: its hum and her closed eyes
+        // would hide it while she is still under the dryer.
+        if (leftUsed && rightUsed && upUsed && downUsed && !dryerCelebrated && face) {
+            dryerCelebrated = true;
+            face->celebrate();
+        }
+    }
+}
+
+bool HairDryingScene::describeHint(Hint& hint) {
+    if (!isTouchEnabled()) return false;
+    if (dryingMode == kTowel && towel && hairArea) {
+        // Over the wet hair and to and fro across it.
+        const Rect a = hairArea->boundingBox();
+        hint.gesture = Gesture::Drag;
+        hint.target = towel.get();
+        hint.path = {Vec2(a.maxX() - 0.2f * a.size.width, a.midY()), Vec2(a.minX() + 0.2f * a.size.width, a.midY()),
+                     Vec2(a.midX(), a.midY())};
+        return true;
+    }
+    if (dryingMode != kDryer || !dryer) return false;
+    if (nextButton->isVisible()) {
+        hint.target = nextButton;
+        return true;
+    }
+    // Round her head towards the sides that have not blown her hair yet.
+    const float dx = 0.3f * W(), dy = 0.25f * H();
+    hint.gesture = Gesture::HoldMove;
+    hint.target = dryer;
+    if (!leftUsed) hint.path.push_back(centre + Vec2(dx, 0));
+    if (!downUsed) hint.path.push_back(centre + Vec2(0, dy));
+    if (!rightUsed) hint.path.push_back(centre + Vec2(-dx, 0));
+    if (!upUsed) hint.path.push_back(centre + Vec2(0, -dy));
+    return true;
 }
 
 // A cancelled touch lets go of the tool as a lifted finger does.

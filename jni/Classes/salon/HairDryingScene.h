@@ -6,6 +6,8 @@
 #include <vector>
 #include "core/BaseScene.h"
 
+class SalonPrincessFace;
+
 class HairDryingScene : public BaseScene {
 public:
     // Drying modes.
@@ -53,6 +55,11 @@ public:
     eng::Sprite* towelStand = nullptr;
     bool leftUsed = false, rightUsed = false, upUsed = false, downUsed = false;
     eng::ColorLayer* hairArea = nullptr;
+
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+    SalonPrincessFace* face = nullptr;
+    bool dryerCelebrated = false;
 
 private:
     struct Quadrant {

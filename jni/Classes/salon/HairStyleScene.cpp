@@ -10,6 +10,7 @@
 #include "salon/DecorationScene.h"
 #include "salon/HairCuttingScene.h"
 #include "salon/PrincessLook.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 
@@ -49,6 +50,7 @@ void HairStyleScene::addCharacter() {
     princess = f.princess;
     eyes = f.eyes;
     lips = f.lips;
+    face = SalonPrincessFace::attach(princess, eyes, lips, coach);
     GameManager* gm = GameManager::sharedGameManager();
     Hair* first =
         gm->hairStyles && gm->hairStyles->count() ? dynamic_cast<Hair*>(gm->hairStyles->objectAtIndex(0)) : nullptr;
@@ -74,11 +76,13 @@ void HairStyleScene::addButtons() {
 }
 
 void HairStyleScene::hairStyleCallback(Object*) {
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "HairStyle Button Clicked");
     openPicker(GameManager::sharedGameManager()->hairStyles, handler(&HairStyleScene::hairStyleSelected));
 }
 
 void HairStyleScene::hairColorCallback(Object*) {
+    coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "HairColor Button Clicked");
     openPicker(GameManager::sharedGameManager()->hairColors, handler(&HairStyleScene::hairColorSelected));
 }
@@ -112,9 +116,13 @@ void HairStyleScene::hairStyleSelected(Object* chosen) {
     if (!item) return;
     const bool bonus = PrincessLook::isBonusPicture(text(item->getGridImageName()), "GridItems/HairGrid/");
     if (bonus && item->locked) {
+        SoundManager::sharedSoundManager()->playLockedItemSound();
         showPlayDailyBonusMessage(item);
         return;
     }
+    SoundManager::sharedSoundManager()->playStylePickSound();
+    stylePicked = true;
+    coachProgress();
     if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", text(item->getInGameImageName()).c_str());
     const std::string n = PrincessLook::numberOf(item);
     GoogleAnalyticsX::GA_sendEvent("Gameplay", ("HairStyle " + n + " Button").c_str(),
@@ -131,9 +139,13 @@ void HairStyleScene::hairColorSelected(Object* chosen) {
     if (!item) return;
     const bool bonus = PrincessLook::isBonusPicture(text(item->getInGameImageName()), "GridItems/HairColorGrid/");
     if (bonus && item->locked) {
+        SoundManager::sharedSoundManager()->playLockedItemSound();
         showPlayDailyBonusMessage(item);
         return;
     }
+    SoundManager::sharedSoundManager()->playColorPickSound();
+    colorPicked = true;
+    coachProgress();
     if (bonus) GoogleAnalyticsX::GA_sendEvent("Daily Bonus", "Used", text(item->getInGameImageName()).c_str());
     const std::string n = PrincessLook::numberOf(item);
     GoogleAnalyticsX::GA_sendEvent("Gameplay", ("HairColor " + n + " Button").c_str(),
@@ -142,6 +154,13 @@ void HairStyleScene::hairColorSelected(Object* chosen) {
     look->hairColor = item;
     replaceHair();
     hair = PrincessLook::addHair(princess, look->hairStyle, item);
+}
+
+// A style first, then a colour, then on to the jewellery.
+bool HairStyleScene::describeHint(Hint& hint) {
+    if (!buttonMenu->isEnabled()) return false;
+    hint.target = !stylePicked ? styleButton : !colorPicked ? colorButton : nextButton;
+    return true;
 }
 
 void HairStyleScene::keyBackClicked() {

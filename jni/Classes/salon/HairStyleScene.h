@@ -4,6 +4,8 @@
 #pragma once
 #include "core/BaseScene.h"
 
+class SalonPrincessFace;
+
 class GridLayer;
 
 class HairStyleScene : public BaseScene {
@@ -38,6 +40,10 @@ public:
     eng::MenuItem* styleButton = nullptr;
     eng::MenuItem* colorButton = nullptr;
 
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+    SalonPrincessFace* face = nullptr;
+    bool stylePicked = false, colorPicked = false;  // in this visit
 private:
     void openPicker(eng::Array* items, eng::Handler onSelect);
     void replaceHair();

@@ -9,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "salon/CharacterSelectionScene.h"
 #include "salon/HairDryingScene.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 
@@ -37,6 +38,7 @@ bool HairWashingScene::init() {
     setNavButtons(false);
     backButton->setVisible(false);
     setContent();
+    scheduleUpdate();
     return true;
 }
 
@@ -53,6 +55,7 @@ void HairWashingScene::setContent() {
     lips = Sprite::create("HairWashingScene/Lips/smile.png");
     lips->setPosition(0.51f * p.width, 0.36f * p.height);
     princess->addChild(lips);
+    face = SalonPrincessFace::attach(princess, eyes, lips, coach);
 
     shower = Sprite::create("HairWashingScene/Washing/shower.png");
     // Parked out of sight: left of the window, which on a wide screen lies
@@ -139,12 +142,14 @@ void HairWashingScene::showerEnded() {
         washingMode = kFinished;
         nextButton->setVisible(true);
         burstStars();
+        if (face) face->celebrate();
     } else {
         if (hairArea) hairArea->removeFromParent(true);
         hairArea = nullptr;
         washingMode = kConditioner;
         startConditionerMode();
         burstStars();
+        if (face) face->celebrate();
     }
 }
 
@@ -195,6 +200,7 @@ void HairWashingScene::pour(eng::Ref<eng::Sprite>& bottle, Vec2 over, Vec2 away,
 }
 
 void HairWashingScene::startShampooParticle() {
+    SoundManager::sharedSoundManager()->playPourSound();
     startParticle("Particles/ShampooSpill.plist", background, Vec2(0.53f * W(), 0.75f * H()), 6, 1.5f);
 }
 
@@ -270,6 +276,7 @@ void HairWashingScene::moveConditionerBottle() {
 }
 
 void HairWashingScene::startConditionerParticle() {
+    SoundManager::sharedSoundManager()->playPourSound();
     startParticle("Particles/ConditionerSpill.plist", background, Vec2(0.53f * W(), 0.735f * H()), 6, 1.5f);
 }
 
@@ -315,12 +322,14 @@ void HairWashingScene::onTouchesBegan(const TouchSet& touches) {
     if (washingMode == kShampoo && !shampooBottleTapped && shampooBottle &&
         shampooBottle->boundingBox().containsPoint(p)) {
         shampooBottleTapped = true;
+        coachProgress();
         shampooCallback();
         return;
     }
     if (washingMode == kConditioner && !conditionerBottleTapped && conditionerBottle &&
         conditionerBottle->boundingBox().containsPoint(p)) {
         conditionerBottleTapped = true;
+        coachProgress();
         conditionerCallback();
     }
 }
@@ -332,7 +341,11 @@ void HairWashingScene::onTouchesMoved(const TouchSet& touches) {
 }
 
 void HairWashingScene::strokeAt(Vec2 point) {
-    if (!hairArea || !bubbles || !hairArea->boundingBox().containsPoint(point)) return;
+    if (!hairArea || !bubbles || !hairArea->boundingBox().containsPoint(point)) {
+        splashAt(point);
+        return;
+    }
+    coachProgress();
     const bool conditioner = washingMode == kConditioner;
     if (static_cast<int>(bubbles->count()) >= kFullBubbles) {
         if (conditioner) conditionerFoamPending = true;
@@ -343,10 +356,55 @@ void HairWashingScene::strokeAt(Vec2 point) {
         return;
     }
     addBubble(point, conditioner, 0, false);
+    SoundManager::sharedSoundManager()->playFoamSound();
     if (barFill) barFill->setScaleY(static_cast<float>(bubbles->count()) / kFullBubbles);
 }
 
+// Rubbing her hair where no foam can go yet (before the pour, below or
+// beside the foam band) still answers: a few drops fly off with a splash.
+void HairWashingScene::splashAt(Vec2 point) {
+    if (!princess || !princess->boundingBox().containsPoint(point) || point.y < 0.3f * H()) return;
+    if (clock_ - lastSplash_ < kSplashGap) return;
+    lastSplash_ = clock_;
+    SoundManager::sharedSoundManager()->playSplashSound();
+    const float s = GameManager::getWidthAdjustedPoint(1);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* drop = Sprite::create("Particles/drop.png");
+        drop->setPosition(point);
+        drop->setScale(0.7f);
+        drop->setColor(Color3B(170, 220, 255));
+        background->addChild(drop, 8);
+        const Vec2 to(point.x + (static_cast<float>(i) - 1) * 45 * s, point.y + (30 + 12 * (i % 2)) * s);
+        drop->runAction(Sequence::create(
+            {Spawn::create({JumpTo::create(0.45f, to + Vec2(0, -40 * s), 50 * s, 1), FadeOut::create(0.45f)}),
+             RemoveSelf::create()}));
+    }
+}
+
+void HairWashingScene::update(float dt) { clock_ += dt; }
+
 void HairWashingScene::onTouchesEnded(const TouchSet&) {}
+
+bool HairWashingScene::describeHint(Hint& hint) {
+    if (washingMode == kFinished) {
+        hint.target = nextButton;
+        return true;
+    }
+    if (washingMode != kShampoo && washingMode != kConditioner) return false;
+    Sprite* bottle = washingMode == kShampoo ? shampooBottle.get() : conditionerBottle.get();
+    const bool tapped = washingMode == kShampoo ? shampooBottleTapped : conditionerBottleTapped;
+    if (!tapped && bottle) {
+        hint.target = bottle;
+        return true;
+    }
+    if (!hairArea || !isTouchEnabled()) return false;  // pouring
+    const Rect a = hairArea->boundingBox();
+    hint.gesture = Gesture::Rub;
+    hint.target = hairArea.get();
+    hint.path = {Vec2(a.minX() + 0.2f * a.size.width, a.midY() + 0.15f * a.size.height),
+                 Vec2(a.maxX() - 0.2f * a.size.width, a.midY() - 0.15f * a.size.height)};
+    return true;
+}
 
 // -- navigation --------------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #pragma once
 #include "core/BaseScene.h"
 
+class SalonPrincessFace;
+
 class HairWashingScene : public BaseScene {
 public:
     // Washing modes.
@@ -55,7 +57,15 @@ public:
     eng::Ref<eng::Sprite> barBase, barFill;
     eng::Sprite* hintArrow = nullptr;
 
+    // The gesture the coach shows when the player waits.
+    bool describeHint(eng::Hint& hint) override;
+    SalonPrincessFace* face = nullptr;
+    void update(float dt) override;
+
 private:
+    static constexpr double kSplashGap = 0.35;  // seconds between two splashes
+    void splashAt(eng::Vec2 point);
+    double clock_ = 0, lastSplash_ = -1;
     enum class Expression { Happy, Rubbing, UnderShower };
     void setExpression(Expression e);
     void addBubble(eng::Vec2 at, bool conditioner, float rotation, bool fadeIn);
