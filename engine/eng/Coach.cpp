@@ -64,7 +64,18 @@ void Coach::update(float dt) {
         misses_ = 0;
         return;
     }
-    if (showing_) return;
+    if (showing_) {
+        // The scene moved on by itself (the target hidden, or another one
+        // described): a gesture on what is no longer there would mislead.
+        Vec2 start;
+        std::vector<Vec2> path;
+        float scale = 1;
+        if (hint_.target != shownTarget_ || !place(hint_, start, path, scale)) {
+            hide();
+            idle_ = 0;
+        }
+        return;
+    }
     idle_ += dt;
     if (idle_ >= pause_ || misses_ >= kMissedTouches) {
         misses_ = 0;
@@ -94,6 +105,7 @@ void Coach::show(const Hint& hint) {
     float s = 1;
     if (!place(hint, start, path, s)) return;
     showing_ = true;
+    shownTarget_ = hint.target;
     ++timesShown_;
 
     const float pressed = 0.82f * s;

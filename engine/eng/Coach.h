@@ -78,6 +78,7 @@ private:
     std::function<bool(Hint&)> describe_;
     std::function<bool()> blocked_;
     Hint hint_;
+    Node* shownTarget_ = nullptr;  // compared only, never dereferenced
     Ref<Sprite> hand_;
     bool showing_ = false;
     float idle_ = 0;

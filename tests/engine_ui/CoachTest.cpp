@@ -141,8 +141,16 @@ TEST_F(CoachTest, NeverOverACoverAndNotWhileTheSceneHasNothingToAsk) {
         seconds(0.3f);
         EXPECT_TRUE(coach->isShowing());
     }
-    // A target that is hidden (a button not yet shown) asks nothing either.
+    // A target hidden while the hand is on it takes the hand along; hidden
+    // (a button not yet shown) it asks nothing either.
     coach->progress();
+    seconds(Coach::kIdleDelay + 0.2f);
+    ASSERT_TRUE(coach->isShowing());
+    holder->setVisible(false);
+    frames(1);
+    EXPECT_FALSE(coach->isShowing());
+    EXPECT_FALSE(coach->hand()->isVisible());
+    holder->setVisible(true);
     target->setVisible(false);
     seconds(2 * Coach::kIdleDelay);
     EXPECT_FALSE(coach->isShowing());
