@@ -271,14 +271,15 @@ def flower(cx, cy, s, color="#ffffff", centre="#ffd23f"):
 
 # ---- rendering -------------------------------------------------------------
 
-def render(d, shapes, mode, color="#ffffff", extras=True, back_mask=True):
+def render(d, shapes, mode, color="#ffffff", extras=True, back_mask=True, hide=()):
     """mode: 'color' (fill + shading), 'white' (fill only), 'shade' (shading
     only), 'neutral' (like 'color' with grey shading, for pictures the game
     tints: no hue of their own)."""
     back = [s for s in shapes if s.layer == "back"]
     front = [s for s in shapes if s.layer != "back"]
-    m = d.mask(rect(-5000, -5000, 10000, 10000, fill="#fff") + face.silhouette().replace("#000", "#000")) \
-        if back_mask else None
+    # `hide`: outlines (of pieces drawn over this one) that hide its back hair.
+    m = d.mask(rect(-5000, -5000, 10000, 10000, fill="#fff") + face.silhouette().replace("#000", "#000") +
+               "".join(path(h, fill="#000") for h in hide)) if back_mask else None
     out = ""
     # The shading alone has no fills to hide what lies under a lock, so each
     # shape's shading is masked by the shapes drawn after it: the picture
@@ -378,24 +379,41 @@ def fringe_band():
     return Shape(smooth_closed(pts, 0.7), "front", [], [])
 
 
-def salon_hair(length=1.9, wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="salon", volume=True, box=None,
-               curl=0.0):
-    """The damp, neutral hair of drying, combing and cutting."""
+# Each princess's own hair, as washing shows it (lengths in head units from
+# her eye line): the salon pieces of drying, combing and cutting grow the same
+# locks, so her hair keeps its length, fullness and curl from scene to scene.
+KINDS = {
+    "straight": dict(length=2.5, width=1.5, wave=0.0, freq=1.0, count=9, wfac=0.62, side=2.55, side_wave=0.0,
+                     side_freq=1.2, side_width=0.5, spread=0.0, cap=1.0, part=0.35, bangs=("side", 0.5)),
+    "curly": dict(length=1.6, width=2.15, wave=20.0, freq=3.2, count=13, wfac=0.78, side=1.45, side_wave=14.0,
+                  side_freq=3.0, side_width=0.55, spread=0.9, cap=1.6, part=0.0, bangs=("centre", 0.2)),
+    "wavy": dict(length=2.3, width=1.6, wave=13.0, freq=1.6, count=9, wfac=0.62, side=2.35, side_wave=13.0,
+                 side_freq=1.6, side_width=0.5, spread=0.0, cap=1.1, part=-0.3, bangs=("side", 0.45)),
+}
+
+
+def salon_hair(kind="straight", wind=(0, 0), phase=0.0, messy=0.0, wave=0.0, seed="salon", volume=True, box=None,
+               curl=0.0, scale=1.0):
+    """The damp, neutral hair of drying, combing and cutting, in her own cut.
+    `wave` adds flutter to hair that has no curl of its own; `scale` shortens
+    every lock (tousled hair is pushed up a little)."""
+    k = KINDS[kind]
     r = rng_for(seed)
     shapes = [puff(wind)] if volume else []
-    shapes += back_hair(length + 0.1, 1.45, wave=wave, freq=1.0, wind=wind, phase=phase, rng=r, jitter=messy * 0.4,
-                        box=box, curl=curl)
-    shapes += side_locks(length + 0.5, wind=wind, phase=phase, wave=wave, rng=r, jitter=messy, box=box, curl=curl)
-    shapes += [cap(1.3 if volume else 0.9)]
+    shapes += back_hair(k["length"] * scale, k["width"], wave=k["wave"] or wave, freq=k["freq"], wind=wind,
+                        phase=phase, rng=r, jitter=messy * 0.4, count=k["count"], wfac=k["wfac"], box=box, curl=curl)
+    shapes += side_locks(k["side"] * scale, wind=wind, phase=phase, wave=k["side_wave"] or wave, freq=k["side_freq"],
+                         width=k["side_width"], spread=k["spread"], rng=r, jitter=messy, box=box, curl=curl)
+    shapes += [cap(max(k["cap"], 1.3) if volume else k["cap"], part=k["part"])]
     if volume:
         shapes.append(fringe_band())
-    shapes += bangs("side", 0.4, rng=r, jitter=messy * 0.5)
+    shapes += bangs(k["bangs"][0], k["bangs"][1], rng=r, jitter=messy * 0.5)
     return shapes
 
 
-def tousled():
+def tousled(kind="straight"):
     r = rng_for("tousled")
-    shapes = salon_hair(1.7, messy=1.2, wave=9, seed="t1")
+    shapes = salon_hair(kind, messy=1.2, wave=9, seed="t1", volume=False, scale=0.96)
     # Fly-away wisps all over the head: thin, curling, rooted under the cap.
     for k in range(22):
         a = 188 + k * 7.5 + r.uniform(-3, 3)
@@ -413,9 +431,9 @@ def tousled():
     return shapes
 
 
-def straight():
+def straight(kind="straight"):
     """Combed hair: the same cut, smooth tips and a sleek shine band."""
-    shapes = salon_hair(2.0, seed="straight", volume=False)
+    shapes = salon_hair(kind, seed="straight", volume=False)
     for s in shapes:
         if s.layer == "front" and s.strands and len(s.strands[0]) > 6:
             s.lights.append(s.strands[0][2:6])
@@ -427,7 +445,7 @@ def straight():
 WIND = {"down": (0.0, 0.55), "up": (0.0, -1.1), "left": (-0.95, -0.1), "right": (0.95, -0.1)}
 
 
-def dryer_frame(direction, frame):
+def dryer_frame(direction, frame, kind="straight"):
     """Hair blowing away from the dryer: frame 1 the least blown (the hair
     before the dryer starts, and the loop's reset), then 2, 3 and 4 (the
     hair the dryer leaves when let go) ever more blown, fluttering."""
@@ -437,22 +455,42 @@ def dryer_frame(direction, frame):
     wave = 10 + 6 * math.sin(ph + 1)
     x, y, w, h = rig.window("dryer_hair")
     # Every lock ends in a tip well inside the picture.
-    return salon_hair(1.75, wind=(wx * k, wy * k), phase=ph, wave=wave, seed="dry",
+    return salon_hair(kind, wind=(wx * k, wy * k), phase=ph, wave=wave, seed="dry",
                       box=inset((x, y, x + w, y + h), 16), curl=45.0)
 
 
-def cut_piece(region, length_name):
-    lengths = {"1": 0, "2": 1, "3": 2}[length_name]
+def cut_piece(region, length_name, kind="straight"):
+    """One of the three pieces cutting shows, at length "1" her combed hair
+    (the three together are the whole of it), then shorter twice: the top
+    (cap and fringe) and the two sides (side locks in front, and the back
+    hair of that side behind them, see cut_back)."""
+    step = {"1": 0, "2": 1, "3": 2}[length_name]
+    k = KINDS[kind]
+    frac = [1.0, 0.64, 0.36][step]
     if region == "up":
-        backl = [1.35, 0.85, 0.25][lengths]
-        # Narrow enough to stay inside the piece's window at every length.
-        shapes = back_hair(backl, 0.75, wave=4, count=8, wfac=0.45) if backl > 0.3 else []
-        shapes += [cap(0.9)]
-        shapes += bangs("side", [0.45, 0.25, 0.0][lengths], scale=[1.0, 0.78, 0.55][lengths])
+        shapes = [cap(k["cap"] if kind == "curly" else 0.9, part=k["part"])]
+        shapes += bangs(k["bangs"][0], k["bangs"][1] * [1.0, 0.55, 0.0][step], scale=[1.0, 0.78, 0.55][step])
         return shapes
     s = -1 if region == "left" else 1
-    ln = [2.45, 1.55, 0.8][lengths]
-    return side_locks(ln, side=(s,), wave=5, width=0.55)
+    return side_locks(k["side"] * frac, side=(s,), wave=k["side_wave"] or 5, freq=k["side_freq"],
+                      width=k["side_width"], spread=k["spread"])
+
+
+# The side pieces' windows are narrower than her back hair spreads: it is
+# drawn squeezed this much towards her centre line, as the washing picture's.
+CUT_BACK_SQUEEZE = 0.72
+
+
+def cut_back(region, length_name, kind="straight"):
+    """The back hair on one side of her head, at the piece's length."""
+    step = {"1": 0, "2": 1, "3": 2}[length_name]
+    k = KINDS[kind]
+    frac = [1.0, 0.64, 0.36][step]
+    back = back_hair(max(0.45, k["length"] * frac), k["width"], wave=k["wave"], freq=k["freq"], rng=rng_for("cut"),
+                     count=k["count"], wfac=k["wfac"])
+    # A lock belongs to the side its root is on.
+    n = len(back)
+    return back[:n // 2] if region == "left" else back[(n + 1) // 2:]
 
 
 # The nine styles: (name, natural colour, builder).

@@ -56,16 +56,23 @@ def pictures():
         add("1_CharacterSelectionScene/char_%d.png" % n, *rig.CARD, lambda n=n: princess.card(n))
     for k in ("smile", "tilt", "surprised"):
         add("HairWashingScene/Lips/%s.png" % k, *rig.SIZES["lips"], lambda k=k: princess.lips(k))
-    for dr in ("up", "down", "left", "right"):
-        for fr in (1, 2, 3, 4):
-            add("HairDryingScene/Dryer/%s/%d.png" % (dr, fr), *rig.SIZES["dryer_hair"],
-                lambda dr=dr, fr=fr: princess.dryer(dr, fr))
-    add("CuttingScene/rough.png", *rig.SIZES["comb_hair"], lambda: princess.comb("rough"))
-    add("CuttingScene/straight.png", *rig.SIZES["comb_hair"], lambda: princess.comb("straight"))
-    for region, key in (("left", "cut_left"), ("up", "cut_up"), ("right", "cut_right")):
-        for ln in ("1", "2", "3"):
-            add("CuttingScene/Cutting/%s/%s.png" % (region, ln), *rig.SIZES[key],
-                lambda r=region, ln=ln: princess.cut(r, ln))
+    # The hair of drying, combing and cutting: the shared pictures in the
+    # straight cut of princess 1, and beside them under character_N/ the same
+    # pictures in the curls and waves of princesses 2 and 3.
+    import face
+    for n in (1, 2, 3):
+        kind = face.PRINCESSES[n]["hair_kind"]
+        pre = "" if n == 1 else "character_%d/" % n
+        for dr in ("up", "down", "left", "right"):
+            for fr in (1, 2, 3, 4):
+                add(pre + "HairDryingScene/Dryer/%s/%d.png" % (dr, fr), *rig.SIZES["dryer_hair"],
+                    lambda dr=dr, fr=fr, k=kind: princess.dryer(dr, fr, k))
+        add(pre + "CuttingScene/rough.png", *rig.SIZES["comb_hair"], lambda k=kind: princess.comb("rough", k))
+        add(pre + "CuttingScene/straight.png", *rig.SIZES["comb_hair"], lambda k=kind: princess.comb("straight", k))
+        for region, key in (("left", "cut_left"), ("up", "cut_up"), ("right", "cut_right")):
+            for ln in ("1", "2", "3"):
+                add(pre + "CuttingScene/Cutting/%s/%s.png" % (region, ln), *rig.SIZES[key],
+                    lambda r=region, ln=ln, k=kind: princess.cut(r, ln, k))
     for n in range(1, 10):
         for mode in ("image", "white", "alpha"):
             add("GridItems/Hair/%d/%s.png" % (n, mode), *rig.SIZES["style_hair"], lambda n=n, m=mode: princess.style(n, m))

@@ -110,23 +110,33 @@ def lips(kind):
     return wrap(d, (-w / 2, -h / 2, w, h), g(face.lips(kind), transform="scale(%s)" % f(rig.FEATURE_SCALE)))
 
 
-def piece(anchor, shapes, mode="neutral", color=face.SALON_HAIR):
+def piece(anchor, shapes, mode="neutral", color=face.SALON_HAIR, hide=()):
     vb = rig.window(anchor)
     d = Doc(int(vb[2]), int(vb[3]))
-    return wrap(d, vb, hair.render(d, shapes, mode, color))
+    return wrap(d, vb, hair.render(d, shapes, mode, color, hide=hide))
 
 
-def dryer(direction, frame):
-    return piece("dryer_hair", hair.dryer_frame(direction, frame))
+def dryer(direction, frame, kind="straight"):
+    return piece("dryer_hair", hair.dryer_frame(direction, frame, kind))
 
 
-def comb(kind):
-    return piece("comb_hair", hair.tousled() if kind == "rough" else hair.straight())
+def comb(which, kind="straight"):
+    return piece("comb_hair", hair.tousled(kind) if which == "rough" else hair.straight(kind))
 
 
-def cut(region, length):
+def cut(region, length, kind="straight"):
     anchor = {"left": "cut_left", "up": "cut_up", "right": "cut_right"}[region]
-    return piece(anchor, hair.cut_piece(region, length))
+    vb = rig.window(anchor)
+    d = Doc(int(vb[2]), int(vb[3]))
+    body = ""
+    if region != "up":
+        # Behind the side locks, her back hair on this side, tucked under the
+        # top piece's cap as it grows from under it.
+        top = [s.d for s in hair.cut_piece("up", "1", kind)][:1]
+        back = hair.render(d, hair.cut_back(region, length, kind), "neutral", face.SALON_HAIR, hide=top)
+        body += g(back, transform="scale(%s,1)" % f(hair.CUT_BACK_SQUEEZE))
+    body += hair.render(d, hair.cut_piece(region, length, kind), "neutral", face.SALON_HAIR)
+    return wrap(d, vb, body)
 
 
 def style(n, mode):

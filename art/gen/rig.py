@@ -65,7 +65,8 @@ ANCHORS = {
 SIZES = {
     "eyes": (350, 150),
     "lips": (136, 84),
-    "dryer_hair": (620, 600),
+    # Tall enough for her longest hair to hang to the screen's bottom edge.
+    "dryer_hair": (620, 760),
     "comb_hair": (620, 620),
     "style_hair": (580, 652),
     "cut_left": (236, 472),

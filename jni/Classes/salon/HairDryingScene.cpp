@@ -258,7 +258,10 @@ void HairDryingScene::animateHair(const std::string& name) {
     hair = SalonPrincess::hair(frameNames[0]);
     hair->setPosition(kHairX * p.width, kHairY * p.height);
     princess->addChild(hair, 5);
-    Animation* flutter = Animation::createWithFiles({frameNames[1], frameNames[2], frameNames[3]}, 0.06f);
+    Animation* flutter =
+        Animation::createWithFiles({SalonPrincess::hairFile(frameNames[1]), SalonPrincess::hairFile(frameNames[2]),
+                                    SalonPrincess::hairFile(frameNames[3])},
+                                   0.06f);
     flutter->setRestoreOriginalFrame(true);
     hair->runAction(RepeatForever::create(Animate::create(flutter)));
 }
@@ -266,7 +269,7 @@ void HairDryingScene::animateHair(const std::string& name) {
 void HairDryingScene::stopHairAnimation() {
     if (!hair) return;
     hair->stopAllActions();
-    if (!frameNames.empty()) hair->setTextureFromFile(frameNames.back());
+    if (!frameNames.empty()) hair->setTextureFromFile(SalonPrincess::hairFile(frameNames.back()));
 }
 
 // -- touches ---------------------------------------------------------------------------------

@@ -71,8 +71,15 @@ void SalonPrincess::setFace(Sprite* eyes, Sprite* lips, Face face) {
     }
 }
 
+std::string SalonPrincess::hairFile(const std::string& file) {
+    const int n = number();
+    if (n == 1) return file;
+    const std::string own = "character_" + std::to_string(n) + "/" + file;
+    return Files::instance()->isFileExist(own) ? own : file;
+}
+
 Sprite* SalonPrincess::hair(const std::string& file) {
-    Sprite* s = Sprite::create(file);
+    Sprite* s = Sprite::create(hairFile(file));
     s->setColor(hairTint());
     return s;
 }

@@ -26,6 +26,11 @@ public:
     static void setFace(eng::Sprite* eyes, eng::Sprite* lips, Face face);
     // `pattern` with its one %s replaced by `value`.
     static std::string format(const char* pattern, const std::string& value);
-    // A hair sprite from `file`, tinted with her hair colour.
+    // The picture of a hair piece in her own cut: the shared picture `file`
+    // is princess 1's straight hair; the curly and the wavy princess have
+    // theirs under "character_N/" + file (the shared one when that is
+    // missing).
+    static std::string hairFile(const std::string& file);
+    // A hair sprite from `file` (in her own cut), tinted with her hair colour.
     static eng::Sprite* hair(const std::string& file);
 };
