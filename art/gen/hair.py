@@ -602,7 +602,7 @@ def piled_top(kind):
     return out
 
 
-def own_hair(d, p, back_only=False, front_only=False, piled=False):
+def own_hair(d, p, back_only=False, front_only=False, piled=False, mode="color"):
     # For the wash her hair also comes a little further down her forehead
     # (still clear of the brows), where the lowest foam goes.
     sh = own_shapes(p["hair_kind"], -0.82 if piled else -0.92)
@@ -611,7 +611,7 @@ def own_hair(d, p, back_only=False, front_only=False, piled=False):
         sh = sh[:i] + piled_top(p["hair_kind"]) + sh[i:]
     if back_only:
         sh = [s for s in sh if s.layer == "back"]
-        return render(d, sh, "color", p["hair"], back_mask=False)
+        return render(d, sh, mode, p["hair"], back_mask=False)
     if front_only:
         sh = [s for s in sh if s.layer != "back"]
-    return render(d, sh, "color", p["hair"], back_mask=False)
+    return render(d, sh, mode, p["hair"], back_mask=False)

@@ -50,6 +50,7 @@ def pictures():
     # Princesses, faces and hair.
     for n in (1, 2, 3):
         add("HairWashingScene/character_%d/princess.png" % n, ww, wh, lambda n=n: princess.princess_wash(n))
+        add("HairWashingScene/character_%d/hair_mask.png" % n, *princess.WASH_MASK, lambda n=n: princess.wash_hair_mask(n))
         add("HairWashingScene/character_%d/open.png" % n, *rig.SIZES["eyes"], lambda n=n: princess.eyes(n))
         add("HairWashingScene/character_%d/close.png" % n, *rig.SIZES["eyes"], lambda n=n: princess.eyes(n, True))
         add("HairDryingScene/character_%d/princess.png" % n, sw, sh, lambda n=n: princess.princess_salon(n))
@@ -98,8 +99,10 @@ def pictures():
     add("HairWashingScene/Washing/shower.png", 320, 220, ui.shower)
     add("HairWashingScene/Washing/shampo.png", 170, 250, lambda: ui.bottle("shampoo"))
     add("HairWashingScene/Washing/conditioner.png", 170, 250, lambda: ui.bottle("conditioner"))
-    add("HairWashingScene/Foam/shampo_bubble.png", 64, 64, lambda: ui.bubble("#ff9fcf"))
-    add("HairWashingScene/Foam/con_bubble.png", 64, 64, lambda: ui.bubble("#d6f0ff"))
+    add("HairWashingScene/Foam/shampo_bubble.png", 96, 96, lambda: ui.foam("#ff8cc6", 96, 1))
+    # Drawn at 50 of 255 by the game: a bigger, creamier heap, so that it
+    # still shows pale on dark hair.
+    add("HairWashingScene/Foam/con_bubble.png", 112, 112, lambda: ui.foam("#fff0c8", 112, 2))
     add("HairWashingScene/ProgressBar/bar_base.png", 70, 380, ui.bar_base)
     add("HairWashingScene/ProgressBar/bar.png", 40, 366, ui.bar_fill)
     add("CuttingScene/arrow_queu.png", 90, 120, ui.arrow_hint)

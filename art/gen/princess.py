@@ -33,17 +33,17 @@ def princess_salon(n):
     return wrap(d, frame_vb(fr), body)
 
 
-def wash_back_hair(d, p, ws):
+def wash_back_hair(d, p, ws, mode="color"):
     """Her own back hair, drawn narrower about her centre line so that every
     lock ends inside the sprite in its own rounded tip instead of being cut
     off straight by the sprite's side edges."""
     half = rig.WASH["w"] / 2.0 / ws          # the sprite's half width in head space
     reach = {"straight": 2.95, "curly": 2.75, "wavy": 2.85}[p["hair_kind"]] * U
     sx = min(1.0, (half - 10) / reach)
-    return g(hair.own_hair(d, p, back_only=True), transform="scale(%s,1)" % f(sx))
+    return g(hair.own_hair(d, p, back_only=True, mode=mode), transform="scale(%s,1)" % f(sx))
 
 
-def wash_fringe(d, p):
+def wash_fringe(d, p, mode="color"):
     """A full fringe under the cap and the locks, down to her brows, so that
     the whole foam band (rig.WASH_FOAM) lies on hair and not on her forehead.
     Its lower edge is a row of rounded lock tips."""
@@ -59,7 +59,7 @@ def wash_fringe(d, p):
     outline_d = smooth_closed(pts, 0.7)
     strands = [[(left + (right - left) * (k + 0.5) / tips, y_top + 0.2 * U),
                 (left + (right - left) * (k + 0.5) / tips + 4, y_low - 0.02 * U)] for k in range(tips)]
-    return hair.render(d, [hair.Shape(outline_d, "front", strands)], "color", p["hair"], back_mask=False)
+    return hair.render(d, [hair.Shape(outline_d, "front", strands)], mode, p["hair"], back_mask=False)
 
 
 def wash_brows(p):
@@ -83,9 +83,7 @@ def princess_wash(n):
     out += face.body(d, p, bottom)
     # A salon towel around her shoulders keeps the dress dry.
     tw = "#7fd8e8"
-    towel = smooth_closed([(-2.4 * U, 2.3 * U), (-1.2 * U, 1.95 * U), (-0.45 * U, 2.05 * U), (0, 2.25 * U),
-                           (0.45 * U, 2.05 * U), (1.2 * U, 1.95 * U), (2.4 * U, 2.3 * U), (2.4 * U, bottom + 20),
-                           (-2.4 * U, bottom + 20)], 0.6)
+    towel = WASH_TOWEL(bottom)
     out += path(towel, fill=d.lin([(0, lighten(tw, 0.35)), (1, tw)], 0, 0, 0, 1), stroke=outline_of(tw), stroke_width=4)
     for k in range(-5, 6):
         out += path(smooth_open([(k * 0.42 * U, 2.3 * U + abs(k) * -4), (k * 0.44 * U, bottom)]), fill="none",
@@ -94,6 +92,34 @@ def princess_wash(n):
     out += hair.own_hair(d, p, front_only=True, piled=True)
     out += wash_brows(p)
     return wrap(d, frame_vb(fr), g(out, transform="scale(%s)" % f(ws)))
+
+
+def wash_hair_mask(n):
+    """Where the washing princess's hair is: white on black, at a quarter of
+    her sprite's size. The game foams only on it and keeps each bubble
+    inside its outline."""
+    fr = rig.WASH
+    w, h = WASH_MASK
+    d = Doc(w, h)
+    p = face.PRINCESSES[n]
+    ws = rig.WASH_SCALE
+    bottom = rig.sprite_bottom(fr) / ws
+    out = wash_back_hair(d, p, ws, "white")
+    out += face.silhouette(bottom)
+    out += path(WASH_TOWEL(bottom), fill="#000")
+    out += wash_fringe(d, p, "white")
+    out += hair.own_hair(d, p, front_only=True, piled=True, mode="white")
+    x, y, vw, vh = frame_vb(fr)
+    return wrap(d, frame_vb(fr), rect(x, y, vw, vh, fill="#000") + g(out, transform="scale(%s)" % f(ws)))
+
+
+WASH_MASK = (rig.WASH["w"] // 4, rig.WASH["h"] // 4)
+
+
+def WASH_TOWEL(bottom):
+    return smooth_closed([(-2.4 * U, 2.3 * U), (-1.2 * U, 1.95 * U), (-0.45 * U, 2.05 * U), (0, 2.25 * U),
+                          (0.45 * U, 2.05 * U), (1.2 * U, 1.95 * U), (2.4 * U, 2.3 * U), (2.4 * U, bottom + 20),
+                          (-2.4 * U, bottom + 20)], 0.6)
 
 
 def eyes(n, closed=False):

@@ -203,6 +203,33 @@ def arrow_hint():
     return d.render(out)
 
 
+def foam(tint, size=96, seed=1):
+    """A heap of soap bubbles: round, soft-edged, mostly white with a hint of
+    the product's colour, a few big ones over many small ones, each with a
+    highlight. Heaped under the finger and turned at random they make a
+    foam, not a line of stamps."""
+    import random
+    r = random.Random(seed)
+    d = Doc(size, size)
+    c = size / 2.0
+    # A soft white bed the bubbles sit in, fading to nothing at the edge.
+    out = circle(c, c, size * 0.49, fill=d.rad([(0, "#ffffff", 0.85), (0.6, lighten(tint, 0.75), 0.6),
+                                               (1, lighten(tint, 0.6), 0)], 0.5, 0.5, 0.5))
+    body = d.rad([(0, "#ffffff"), (0.75, lighten(tint, 0.7)), (1, lighten(tint, 0.35))], 0.38, 0.32, 0.7)
+    ring = darken(lighten(tint, 0.2), 0.08)
+    spots = [(0.5, 0.5, 0.22), (0.3, 0.4, 0.15), (0.68, 0.36, 0.14), (0.66, 0.66, 0.15), (0.34, 0.68, 0.13)]
+    for _ in range(9):
+        a = r.uniform(0, 6.283)
+        rr = r.uniform(0.18, 0.34)
+        import math
+        spots.append((0.5 + rr * math.cos(a), 0.5 + rr * math.sin(a), r.uniform(0.05, 0.09)))
+    for x, y, rad in sorted(spots, key=lambda s: -s[2]):
+        out += circle(x * size, y * size, rad * size, fill=body, stroke=ring, stroke_width=max(1.2, size / 64.0),
+                      opacity=0.95)
+        out += circle((x - rad * 0.35) * size, (y - rad * 0.4) * size, rad * size * 0.3, fill="#fff", opacity=0.95)
+    return d.render(out)
+
+
 def bubble(color, size=64, opaque=False):
     d = Doc(size, size)
     out = ""

@@ -122,15 +122,25 @@ TEST_F(HairWashing, TwoHundredFortyFiveStrokesFillTheBarAndTheNextCompletes) {
     EXPECT_EQ(scene->bubbles->count(), 0u);
 }
 
-TEST_F(HairWashing, StrokesOutsideTheHairAreaAddNothing) {
+TEST_F(HairWashing, StrokesOffHerHairAndOutsideTheHairAreaAddNothingHerSideHairFoamsToo) {
     toShampooLayer();
     const Rect area = scene->hairArea->boundingBox();
-    for (Vec2 p : {Vec2(area.minX() - 2, area.midY()), Vec2(area.maxX() + 2, area.midY()),
-                   Vec2(area.midX(), area.minY() - 2), Vec2(area.midX(), area.maxY() + 2)})
+    const float W = scene->background->getContentSize().width, H = scene->background->getContentSize().height;
+    // Her cheek, the tiles beside her, the wall above her head.
+    for (Vec2 p : {Vec2(0.42f * W, 0.3f * H), Vec2(0.04f * W, 0.5f * H), Vec2(0.5f * W, 0.95f * H)}) {
+        ASSERT_FALSE(area.containsPoint(p));
+        EXPECT_FALSE(scene->onHair(p)) << p.x << "," << p.y;
         strokes(3, world(p));
+    }
     EXPECT_EQ(scene->bubbles->count(), 5u);
     strokes(1, world({area.midX(), area.midY()}));
     EXPECT_EQ(scene->bubbles->count(), 6u);
+    // The locks by her cheek, below the area: foam, and it counts.
+    const Vec2 side(0.27f * W, 0.27f * H);
+    ASSERT_FALSE(area.containsPoint(side));
+    ASSERT_TRUE(scene->onHair(side));
+    strokes(2, world(side));
+    EXPECT_EQ(scene->bubbles->count(), 8u);
 }
 
 TEST_F(HairWashing, StarsAfterTheSecondRinseTheNextButtonOnlyAfterTheThird) {

@@ -1,6 +1,7 @@
 #include "salon/HairWashingScene.h"
 #include "salon/SalonProgressBar.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/ActionsManager.h"
@@ -56,6 +57,12 @@ void HairWashingScene::setContent() {
     lips->setPosition(0.51f * p.width, 0.36f * p.height);
     princess->addChild(lips);
     face = SalonPrincessFace::attach(princess, eyes, lips, coach);
+
+    hairMask = Image::create();
+    if (!hairMask->initWithImageFile(characterFile("hair_mask.png"))) {
+        log("HairWashingScene: no hair mask for this princess; foam only in the hair area");
+        hairMask = nullptr;
+    }
 
     shower = Sprite::create("HairWashingScene/Washing/shower.png");
     // Parked out of sight: left of the window, which on a wide screen lies
@@ -210,11 +217,12 @@ void HairWashingScene::makeHairArea() {
     background->addChild(hairArea, 6);
 }
 
-void HairWashingScene::addBubble(Vec2 at, bool conditioner, float rotation, bool fadeIn) {
+void HairWashingScene::addBubble(Vec2 at, bool conditioner, float rotation, bool fadeIn, float scale) {
     Sprite* b = Sprite::create(conditioner ? "HairWashingScene/Foam/con_bubble.png"
                                            : "HairWashingScene/Foam/shampo_bubble.png");
     b->setPosition(at);
     b->setRotation(rotation);
+    b->setScale(scale);
     if (fadeIn) {
         b->setOpacity(0);
         b->runAction(conditioner ? static_cast<Action*>(FadeTo::create(1.0f, 50)) : FadeIn::create(1.0f));
@@ -340,8 +348,36 @@ void HairWashingScene::onTouchesMoved(const TouchSet& touches) {
     strokeAt(background->convertTouchToNodeSpace(touches.front()));
 }
 
+bool HairWashingScene::onHair(Vec2 point) const {
+    if (!hairMask || !princess || hairMask->getWidth() <= 0) return false;
+    const Size p = princess->getContentSize();
+    if (p.width <= 0 || p.height <= 0) return false;
+    const Vec2 local = point - (princess->getPosition() - Vec2(0.5f * p.width, 0.5f * p.height));
+    const float fx = local.x / p.width, fy = 1 - local.y / p.height;  // the mask's rows run downwards
+    if (fx < 0 || fx >= 1 || fy < 0 || fy >= 1) return false;
+    const int x = static_cast<int>(fx * hairMask->getWidth()), y = static_cast<int>(fy * hairMask->getHeight());
+    return hairMask->rgba()[(static_cast<size_t>(y) * hairMask->getWidth() + x) * 4] > 127;
+}
+
+// Eight points round the bubble at most of its radius must be hair; the
+// bubble shrinks until they are, so foam at her hairline or the fringe's
+// edge stays on her hair.
+float HairWashingScene::fittedScale(Vec2 point, float radius, float wanted) const {
+    if (!hairMask) return wanted;
+    for (float s = wanted; s > 0.35f; s *= 0.85f) {
+        bool inside = true;
+        for (int k = 0; k < 8 && inside; ++k) {
+            const float a = 0.785398f * k, r = 0.75f * radius * s;
+            inside = onHair(point + Vec2(r * std::cos(a), r * std::sin(a)));
+        }
+        if (inside) return s;
+    }
+    return 0.35f;
+}
+
 void HairWashingScene::strokeAt(Vec2 point) {
-    if (!hairArea || !bubbles || !hairArea->boundingBox().containsPoint(point)) {
+    // Foam wherever she has hair, and in the hair area the washing counts on.
+    if (!hairArea || !bubbles || (!hairArea->boundingBox().containsPoint(point) && !onHair(point))) {
         splashAt(point);
         return;
     }
@@ -355,7 +391,11 @@ void HairWashingScene::strokeAt(Vec2 point) {
         bringShower();
         return;
     }
-    addBubble(point, conditioner, 0, false);
+    // Turned and sized a little at random, so that a rubbing finger heaps
+    // up foam instead of stamping one picture in a row.
+    const float radius = 0.5f * GameManager::getWidthAdjustedPoint(conditioner ? 112 : 96);
+    const float wanted = 0.75f + 0.35f * static_cast<float>(lrand48() % 1000) / 1000.0f;
+    addBubble(point, conditioner, static_cast<float>(lrand48() % 360), false, fittedScale(point, radius, wanted));
     SoundManager::sharedSoundManager()->playFoamSound();
     if (barFill) barFill->setScaleY(static_cast<float>(bubbles->count()) / kFullBubbles);
 }

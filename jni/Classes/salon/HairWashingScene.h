@@ -56,6 +56,15 @@ public:
     eng::Ref<eng::ColorLayer> hairArea;
     eng::Ref<eng::Sprite> barBase, barFill;
     eng::Sprite* hintArrow = nullptr;
+    // Where her hair is, white on black over her sprite (a quarter of its
+    // size); null when the picture is missing, and then only the hair area
+    // takes foam.
+    eng::Ref<eng::Image> hairMask;
+    // True when the background point lies on her hair.
+    bool onHair(eng::Vec2 point) const;
+    // The scale (at most `wanted`) at which a bubble picture at the point
+    // stays inside her hair's outline.
+    float fittedScale(eng::Vec2 point, float radius, float wanted) const;
 
     // The gesture the coach shows when the player waits.
     bool describeHint(eng::Hint& hint) override;
@@ -68,7 +77,7 @@ private:
     double clock_ = 0, lastSplash_ = -1;
     enum class Expression { Happy, Rubbing, UnderShower };
     void setExpression(Expression e);
-    void addBubble(eng::Vec2 at, bool conditioner, float rotation, bool fadeIn);
+    void addBubble(eng::Vec2 at, bool conditioner, float rotation, bool fadeIn, float scale = 1.0f);
     void strokeAt(eng::Vec2 point);
     void burstStars();
     eng::ParticleSystem* startParticle(const char* file, eng::Node* parent, eng::Vec2 at, int z, float duration);
