@@ -400,8 +400,8 @@ void HairWashingScene::strokeAt(Vec2 point) {
     if (barFill) barFill->setScaleY(static_cast<float>(bubbles->count()) / kFullBubbles);
 }
 
-// Rubbing her hair where no foam can go yet (before the pour, below or
-// beside the foam band) still answers: a few drops fly off with a splash.
+// Rubbing her where no foam can go (before the pour, or off her hair) still
+// answers: a few drops fly off with a splash.
 void HairWashingScene::splashAt(Vec2 point) {
     if (!princess || !princess->boundingBox().containsPoint(point) || point.y < 0.3f * H()) return;
     if (clock_ - lastSplash_ < kSplashGap) return;
