@@ -50,8 +50,9 @@ int measure(TTF_Font* f, const std::string& s) {
 }
 
 // Breaks one paragraph (no newlines) into lines no wider than maxWidth:
-// at spaces where possible, inside a word only when the word alone is wider.
-void wrapParagraph(TTF_Font* f, const std::string& para, int maxWidth, std::vector<std::string>& out) {
+// at spaces where possible, inside a word only when the word alone is wider
+// (and then `split` is set).
+void wrapParagraph(TTF_Font* f, const std::string& para, int maxWidth, std::vector<std::string>& out, bool& split) {
     if (maxWidth <= 0 || measure(f, para) <= maxWidth) {
         out.push_back(para);
         return;
@@ -75,6 +76,7 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int maxWidth, std::vect
             size_t n = std::min(utf8Len(static_cast<unsigned char>(word[k])), word.size() - k);
             std::string next = piece + word.substr(k, n);
             if (!piece.empty() && measure(f, next) > maxWidth) {
+                split = true;
                 out.push_back(piece);
                 piece = word.substr(k, n);
             } else {
@@ -85,6 +87,27 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int maxWidth, std::vect
         line = piece;
     }
     out.push_back(line);
+}
+
+// The text's lines in a box boxW wide (0: no wrapping).
+std::vector<std::string> layoutLines(TTF_Font* f, const std::string& text, int boxW, bool& split) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        wrapParagraph(f, para, boxW, lines, split);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+int pixelSize(float size) {
+    int px = int(std::lround(size));
+    if (!(px >= 1)) px = 1;  // also catches NaN
+    return std::min(px, 1000);
 }
 
 }  // namespace
@@ -152,6 +175,34 @@ std::string matchFontFamily(const std::string& family) {
 
 namespace eng {
 
+namespace backend {
+namespace {
+// The opened font a label of this font name and size uses; null if none.
+TTF_Font* labelFont(const std::string& font, float size) {
+    std::string file = resolveFontFile(font);
+    if (file.empty()) {
+        static std::set<std::string> reported;
+        if (reported.insert(font).second)
+            log("label: font \"%s\" not found, using the default sans family", font.c_str());
+        file = matchFontFamily("sans-serif");
+    }
+    return file.empty() ? nullptr : fontFor(file, pixelSize(size));
+}
+}  // namespace
+}  // namespace backend
+
+TextMetrics measureText(const std::string& text, const std::string& font, float size, float width) {
+    TextMetrics m;
+    TTF_Font* f = backend::labelFont(font, size);
+    if (!f) return m;
+    const int boxW = width > 0 ? std::min(int(std::lround(width)), Image::kMaxDimension) : 0;
+    std::vector<std::string> lines = backend::layoutLines(f, text, boxW, m.wordSplit);
+    for (const std::string& l : lines) m.width = std::max(m.width, backend::measure(f, l));
+    m.lines = text.empty() ? 0 : int(lines.size());
+    m.height = m.lines * std::max(TTF_FontLineSkip(f), TTF_FontHeight(f));
+    return m;
+}
+
 std::string resolveFontFile(const std::string& font) {
     if (font.empty()) return "";
     if (backend::looksLikeFile(font)) {
@@ -166,18 +217,7 @@ std::string resolveFontFile(const std::string& font) {
 RenderedText renderText(const std::string& text, const std::string& font, float size, const Size& dimensions,
                         TextAlign h, VerticalAlign v) {
     RenderedText out;
-    int px = int(std::lround(size));
-    if (!(px >= 1)) px = 1;  // also catches NaN
-    px = std::min(px, 1000);
-
-    std::string file = resolveFontFile(font);
-    if (file.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(font).second)
-            log("label: font \"%s\" not found, using the default sans family", font.c_str());
-        file = backend::matchFontFamily("sans-serif");
-    }
-    TTF_Font* f = file.empty() ? nullptr : backend::fontFor(file, px);
+    TTF_Font* f = backend::labelFont(font, size);
 
     int boxW = dimensions.width > 0 ? int(std::lround(dimensions.width)) : 0;
     int boxH = dimensions.height > 0 ? int(std::lround(dimensions.height)) : 0;
@@ -190,16 +230,8 @@ RenderedText renderText(const std::string& text, const std::string& font, float 
         return out;
     }
 
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
-        backend::wrapParagraph(f, para, boxW, lines);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    bool split = false;
+    std::vector<std::string> lines = backend::layoutLines(f, text, boxW, split);
     bool empty = text.empty();
     int lineSkip = std::max(TTF_FontLineSkip(f), TTF_FontHeight(f));
     int textW = 0;

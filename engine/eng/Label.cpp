@@ -1,5 +1,6 @@
 // TrueType labels: a sprite whose texture is the rasterised text.
 #include "eng/Label.h"
+#include <algorithm>
 
 namespace eng {
 
@@ -59,6 +60,21 @@ void Label::setVerticalAlignment(VerticalAlign a) {
     if (a == vAlign_) return;
     vAlign_ = a;
     rerender();
+}
+
+bool Label::shrinkToFit(float minSize, float maxHeight) {
+    const float height = maxHeight > 0 ? maxHeight : dimensions_.height;
+    auto fits = [&](float size) {
+        const TextMetrics m = measureText(text_, font_, size, dimensions_.width);
+        return !m.wordSplit && (height <= 0 || float(m.height) <= height);
+    };
+    // Sizes are drawn in whole pixels: try each one down to the smallest.
+    float size = size_;
+    while (!fits(size) && size - 1 >= minSize) size -= 1;
+    const bool ok = fits(size);
+    if (!ok) size = std::min(size_, minSize);
+    setFontSize(size);
+    return ok;
 }
 
 void Label::rerender() {

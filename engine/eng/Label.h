@@ -31,6 +31,11 @@ public:
     const Size& getDimensions() const { return dimensions_; }
     void setHorizontalAlignment(TextAlign a);
     void setVerticalAlignment(VerticalAlign a);
+    // Steps the font size down, a point at a time but not below minSize, until
+    // every word stands whole on a line of the box's width and the lines take
+    // at most maxHeight (the box's height when 0). False when even minSize
+    // does not fit; the label then keeps minSize.
+    bool shrinkToFit(float minSize, float maxHeight = 0);
     // Label colour is the sprite tint (text renders white, then tinted).
 
 private:
@@ -50,6 +55,14 @@ struct RenderedText {
 };
 RenderedText renderText(const std::string& text, const std::string& font, float size, const Size& dimensions,
                         TextAlign h, VerticalAlign v);
+// How a text lays out at a size in a box `width` wide (0: unwrapped): its
+// widest line, its lines and their height, and whether a word had to be
+// broken inside because it alone is wider than the box.
+struct TextMetrics {
+    int width = 0, height = 0, lines = 0;
+    bool wordSplit = false;
+};
+TextMetrics measureText(const std::string& text, const std::string& font, float size, float width);
 // Resolved font file for a font argument ("" if none); exposed for tests.
 std::string resolveFontFile(const std::string& font);
 

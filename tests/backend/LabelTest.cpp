@@ -108,6 +108,46 @@ TEST_F(LabelTest, BoxWrapsAtWordsAndAligns) {
     EXPECT_NEAR(vmid, 100, 8);
 }
 
+// Shrinking to fit: a word wider than the box and lines taller than the room
+// make the font smaller until the word stands whole and the lines fit; what
+// fits keeps its size; what cannot fit even at the smallest size says so.
+TEST_F(LabelTest, ShrinkToFitKeepsWordsWholeAndLinesInTheRoom) {
+    EXPECT_TRUE(measureText("Kindergarten", "Arial", 20, 80).wordSplit);
+    EXPECT_FALSE(measureText("Dino Kindergarten", "Arial", 20, 0).wordSplit);
+    EXPECT_EQ(measureText("", "Arial", 20, 80).lines, 0);
+    struct Case {
+        const char* text;
+        Size box;
+        float maxHeight, minSize;
+        bool fits, shrinks;
+    };
+    const Case cases[] = {
+        {"Dino Kindergarten", Size(80, 200), 0, 8, true, true},                     // the long word
+        {"Cupcake Bakery", Size(200, 200), 0, 8, true, false},                      // fits already
+        {"one two three four five six", Size(60, 0), 50, 6, true, true},            // too many lines
+        {"Supercalifragilisticexpialidocious", Size(20, 200), 0, 10, false, true},  // never
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* l = Label::create(c.text, "Arial", 20, c.box, TextAlign::Center, VerticalAlign::Top);
+        EXPECT_EQ(l->shrinkToFit(c.minSize, c.maxHeight), c.fits);
+        EXPECT_EQ(l->getFontSize() < 20, c.shrinks);
+        EXPECT_GE(l->getFontSize(), c.minSize);
+        const TextMetrics m = measureText(c.text, "Arial", l->getFontSize(), c.box.width);
+        if (c.fits) {
+            EXPECT_FALSE(m.wordSplit);
+            EXPECT_LE(float(m.height), c.maxHeight > 0 ? c.maxHeight : c.box.height);
+            // The largest size that fits: one point more would not.
+            if (c.shrinks) {
+                const TextMetrics bigger = measureText(c.text, "Arial", l->getFontSize() + 1, c.box.width);
+                EXPECT_TRUE(bigger.wordSplit || float(bigger.height) > (c.maxHeight > 0 ? c.maxHeight : c.box.height));
+            }
+        } else {
+            EXPECT_FLOAT_EQ(l->getFontSize(), c.minSize);
+        }
+    }
+}
+
 TEST_F(LabelTest, MissingFontLogsOnceAndStillRenders) {
     Label* a = Label::create("Text", "Fonts/missing.ttf", 20);
     Label* b = Label::create("More", "Fonts/missing.ttf", 20);

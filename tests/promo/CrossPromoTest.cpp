@@ -2,6 +2,7 @@
 // presentation uses, the built-in list, the banner's slide, its icons, its
 // taps and the links it is willing to open.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <filesystem>
 #include "PromoTestSupport.h"
 #include "core/GameManager.h"
@@ -160,6 +161,37 @@ TEST_P(BannerIconsTest, BlackStripWithStarsAndUpToFourIconsOfUninstalledGames) {
         EXPECT_EQ(item->getAnchorPoint(), Vec2(0, 0));
         EXPECT_FLOAT_EQ(item->getPositionX(), (0.1f + 0.22f * k) * win.width);
         EXPECT_FLOAT_EQ(item->getPositionY(), 0.01f * win.height);
+    }
+}
+
+// Server icons of any pixel size are drawn at the slot's size: inside the
+// strip, one beside the other.
+TEST_F(CrossPromoTest, BannerIconsOfAnySizeFitTheStrip) {
+    startJavaWith();
+    CrossPromoX* cpx = CrossPromoX::sharedCrossPromoX();
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{512, 512}, Case{16, 16}, Case{600, 100}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        TextureCache::instance()->removeAllTextures();  // the same file names, new pixels
+        cpx->CPX_setGamesItemsOnResponse(serverList(4, -1, c.w, c.h));
+        HouseIconsBannerLayer* banner = cpx->CPX_showHouseIconsBannerFromServer();
+        ASSERT_NE(banner, nullptr);
+        ASSERT_EQ(banner->items->count(), 4u);
+        const Size s = banner->getContentSize();
+        float previousRight = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const Rect drawn = banner->items->at<Node>(k)->boundingBox();
+            EXPECT_GE(drawn.minY(), 0.1f * s.height - 1e-3f);
+            EXPECT_LE(drawn.maxY(), 0.9f * s.height + 1e-3f);
+            EXPECT_GT(drawn.minX(), previousRight);
+            EXPECT_LE(drawn.maxX(), s.width);
+            // As big as the slot lets it be, in one direction or the other.
+            EXPECT_TRUE(std::fabs(drawn.size.height - 0.8f * s.height) < 1e-3f ||
+                        std::fabs(drawn.size.width - 0.2f * s.width) < 1e-3f);
+            previousRight = drawn.maxX();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // with this game's icon, title and Play button, the scrolling row of games
 // not installed, their taps, Play, and the back key.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "GameConfig.h"
 #include "PromoTestSupport.h"
 #include "core/GameManager.h"
@@ -22,6 +23,15 @@ public:
         return true;
     }
 };
+
+// An icon's side in the row, of the row's height.
+constexpr float kSlot = 0.45f;
+
+Label* captionOf(Node* item) {
+    for (Node* c : item->getChildren())
+        if (auto* l = dynamic_cast<Label*>(c)) return l;
+    return nullptr;
+}
 
 std::string texturePath(const Node* n) {
     auto* s = dynamic_cast<const Sprite*>(n);
@@ -98,22 +108,81 @@ TEST_F(PlayGameSceneTest, RowShowsUninstalledGamesWithTheirNamesUnderTheCard) {
 
     ASSERT_EQ(scene->items->count(), 9u);
     const float winW = Director::instance()->getWinSize().width;
-    for (size_t k = 0; k < scene->items->count(); ++k) {
-        auto* item = scene->items->at<Node>(k);
-        SCOPED_TRACE(k);
-        EXPECT_EQ(item->getTag(), int(k) + 1);
-        EXPECT_FLOAT_EQ(item->getPositionX(), 0.05f * winW + 1.4f * kIcon * k);
+    const float side = kSlot * 0.18f * H, k = side / kIcon;
+    for (size_t n = 0; n < scene->items->count(); ++n) {
+        auto* item = scene->items->at<Node>(n);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(item->getTag(), int(n) + 1);
+        EXPECT_FLOAT_EQ(item->getScale(), k);
+        EXPECT_FLOAT_EQ(item->getPositionX(), 0.05f * winW + 1.4f * side * n);
         EXPECT_FLOAT_EQ(item->getPositionY(), 0.35f * 0.18f * H);
-        Label* caption = nullptr;
-        for (Node* c : item->getChildren())
-            if (auto* l = dynamic_cast<Label*>(c)) caption = l;
+        Label* caption = captionOf(item);
         ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->getString(), std::string(games->at<CrossPromo>(k + 1)->getName()));
-        EXPECT_EQ(caption->getDimensions(), Size(kIcon, 2 * kIcon));
+        EXPECT_EQ(caption->getString(), std::string(games->at<CrossPromo>(n + 1)->getName()));
+        // Laid out at the icon's drawn size, under it.
+        EXPECT_FLOAT_EQ(caption->getScale(), 1 / k);
+        EXPECT_NEAR(caption->getDimensions().width, side, 1e-3);
+        EXPECT_NEAR(caption->getDimensions().height, 2 * side, 1e-3);
         EXPECT_EQ(caption->getPosition(), Vec2(0, -2.05f * kIcon));
-        EXPECT_FLOAT_EQ(caption->getFontSize(), 15);
+        EXPECT_LE(caption->getFontSize(), 15);
+        EXPECT_GE(caption->getFontSize(), 7.5f);
     }
-    EXPECT_FLOAT_EQ(scene->scroll->getContentSize().width, 1.4f * kIcon * 9);
+}
+
+// Icons of any pixel size are drawn at the slot's size, one beside the
+// other; a name too long for the slot shrinks instead of breaking a word;
+// the row drags to its end with the last icon whole in view.
+TEST_F(PlayGameSceneTest, IconsOfAnySizeFitTheirSlotsAndTheLastShowsWholeAtTheEnd) {
+    startJavaWith();
+    const float H = kSceneH, side = kSlot * 0.18f * H;
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{512, 512}, Case{24, 24}, Case{300, 120}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        TextureCache::instance()->removeAllTextures();  // the same file names, new pixels
+        Array* games = serverList(7, -1, c.w, c.h);
+        PlayGameScene* scene = show(games);
+        ASSERT_EQ(scene->items->count(), 7u);
+        float previousRight = -1e9f;
+        for (size_t n = 0; n < scene->items->count(); ++n) {
+            const Rect drawn = scene->items->at<Node>(n)->boundingBox();
+            EXPECT_NEAR(std::max(drawn.size.width, drawn.size.height), side, 1e-3);
+            EXPECT_GT(drawn.minX(), previousRight);
+            previousRight = drawn.maxX();
+        }
+        // To the end of the row.
+        const Rect view = scene->scroll->viewRectInWorld();
+        const float y = view.origin.y + view.size.height / 2;
+        std::vector<Vec2> path;
+        for (float x = view.maxX() - 5; x > view.minX() - 2000; x -= 20) path.push_back(Vec2(x, y));
+        Platform::drag(path);
+        seconds(1);
+        const Node* last = scene->items->at<Node>(6);
+        const Rect lastDrawn = last->getParent()->nodeToWorldTransform().applyToRect(last->boundingBox());
+        EXPECT_GE(lastDrawn.minX(), view.minX());
+        EXPECT_LE(lastDrawn.maxX(), view.maxX() + 1e-3f);
+    }
+
+    // The built-in list's longest word, in the box a slot gives it.
+    Array* local = CrossPromoX::sharedCrossPromoX()->getGameItemsFromLocal();
+    PlayGameScene* scene = show(local);
+    bool sawDino = false;
+    for (size_t n = 0; n < scene->items->count(); ++n) {
+        Label* caption = captionOf(scene->items->at<Node>(n));
+        ASSERT_NE(caption, nullptr);
+        SCOPED_TRACE(caption->getString());
+        const TextMetrics m = measureText(caption->getString(), caption->getFontName(), caption->getFontSize(),
+                                          caption->getDimensions().width);
+        EXPECT_FALSE(m.wordSplit);
+        EXPECT_LE(m.height, 0.35f * 0.18f * H - 0.05f * side);
+        if (caption->getString() == "Dino Kindergarten") {
+            sawDino = true;
+            EXPECT_TRUE(measureText("Dino Kindergarten", "Arial", 15, side).wordSplit);  // the fault it mends
+            EXPECT_LT(caption->getFontSize(), 15);
+        }
+    }
+    EXPECT_TRUE(sawDino);
 }
 
 TEST_F(PlayGameSceneTest, EveryGameInstalledLeavesTheCardAlone) {
@@ -131,7 +200,7 @@ TEST_F(PlayGameSceneTest, ShortRowStillDragsOverFiveIconsWidth) {
     startJavaWith();
     PlayGameScene* scene = show(serverList(3));
     ASSERT_EQ(scene->items->count(), 3u);
-    const float content = 1.4f * kIcon * 5;
+    const float content = 1.4f * kSlot * 0.18f * kSceneH * 5;
     EXPECT_FLOAT_EQ(scene->scroll->getContentSize().width, content);
     const Rect view = scene->scroll->viewRectInWorld();
     const float y = view.origin.y + view.size.height / 2;

@@ -64,12 +64,13 @@ protected:
     // A server list of n games "Game 0" ... with packages "com.example.game0"
     // ...; every icon is written to the writable folder except the one at
     // `missing` (-1: none).
-    eng::Array* serverList(int n, int missing = -1) {
+    // `iconW` x `iconH` pixels (the icons' own size when 0).
+    eng::Array* serverList(int n, int missing = -1, int iconW = 0, int iconH = 0) {
         eng::Array* games = eng::Array::create();
         for (int i = 0; i < n; ++i) {
             const std::string name = "Game " + std::to_string(i);
             const std::string icon = writableDir + name + ".png";
-            if (i != missing) writeIcon(icon);
+            if (i != missing) writeIcon(icon, iconW > 0 ? iconW : kIcon, iconH > 0 ? iconH : kIcon);
             const std::string pkg = "com.example.game" + std::to_string(i);
             games->addObject(CrossPromo::create(i + 1, name.c_str(), ("https://example.com/" + pkg + ".png").c_str(),
                                                 icon.c_str(), ("https://store.example.com/" + pkg).c_str(),
@@ -77,10 +78,10 @@ protected:
         }
         return games;
     }
-    void writeIcon(const std::string& absolutePath) {
-        std::vector<uint8_t> rgba(size_t(kIcon) * kIcon * 4, 120);
+    void writeIcon(const std::string& absolutePath, int w = kIcon, int h = kIcon) {
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 120);
         eng::Ref<eng::Image> image(eng::Image::create());
-        ASSERT_TRUE(image->initWithRGBA(kIcon, kIcon, rgba.data()));
+        ASSERT_TRUE(image->initWithRGBA(w, h, rgba.data()));
         ASSERT_TRUE(image->saveToFile(absolutePath, false)) << absolutePath;
     }
 

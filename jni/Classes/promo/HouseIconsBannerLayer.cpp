@@ -1,5 +1,6 @@
 #include "promo/HouseIconsBannerLayer.h"
 
+#include <algorithm>
 #include "ads/VeltoAdServiceX.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/GameManager.h"
@@ -72,6 +73,12 @@ void HouseIconsBannerLayer::addGameItems() {
         const std::string path = promoText(game->getLocalImagePath());
         ImageItem* item = ImageItem::create(path, path, bind(this, &HouseIconsBannerLayer::gameItemCallBack));
         if (!item) continue;
+        // Drawn at the slot's size whatever the picture's pixels: 0.8 of the
+        // strip's height (0.1 of it above and below), and narrower than the
+        // step to the next icon.
+        const Size picture = item->getContentSize();
+        if (picture.width <= 0 || picture.height <= 0) continue;
+        item->setScale(std::min(0.8f * s.height / picture.height, 0.2f * s.width / picture.width));
         item->setAnchorPoint(Vec2(0, 0));
         item->setPosition(x, 0.1f * s.height);
         // The tag is the list position, so a tap finds its game whatever was skipped.

@@ -15,7 +15,8 @@ namespace {
 
 // However few games there are, the row scrolls like one of five.
 constexpr size_t kMinRowIcons = 5;
-constexpr float kIconStep = 1.4f;  // icon widths from one icon to the next
+constexpr float kIconStep = 1.4f;   // icon widths from one icon to the next
+constexpr float kIconSlot = 0.45f;  // an icon's side, of the row's height
 
 const char* backgroundPicture() {
     GameManager* gm = GameManager::sharedGameManager();
@@ -91,7 +92,13 @@ void PlayGameScene::setIconScroll() {
 
     VeltoAdServiceX* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
     const float fontSize = 15 / contentScale();
-    float x = 0.05f * Director::instance()->getWinSize().width;
+    // Every icon is drawn at the slot's size, whatever its picture's pixels:
+    // a downloaded 512-px icon takes the place an 80-px one does.
+    const float side = kIconSlot * view.height;
+    // The caption's lines must fit between the icon and the row's bottom.
+    const float captionRoom = 0.35f * view.height - 0.05f * side;
+    const float start = 0.05f * Director::instance()->getWinSize().width;
+    float x = start;
     for (size_t i = 0; i < games->count(); ++i) {
         auto* game = games->at<CrossPromo>(i);
         if (!game) continue;
@@ -99,16 +106,25 @@ void PlayGameScene::setIconScroll() {
         const std::string path = promoText(game->getLocalImagePath());
         ImageItem* item = ImageItem::create(path, path, bind(this, &PlayGameScene::gameItemCallBack));
         if (!item) continue;
+        const Size picture = item->getContentSize();
+        if (picture.width <= 0 || picture.height <= 0) continue;
+        const float k = side / std::max(picture.width, picture.height);
+        item->setScale(k);
         item->setAnchorPoint(Vec2(0, 0));
         item->setPosition(x, 0.35f * view.height);
         item->setTag(static_cast<int>(i));  // the list position, whatever was skipped
-        const Size iconSize = item->getContentSize();
+        const Size iconSize(k * picture.width, k * picture.height);
+        // Laid out at the drawn size (the caption undoes the icon's scale),
+        // wrapped at words and made smaller when a word or the lines do not fit.
         Label* caption =
             Label::create(promoText(game->getName()), "Arial", fontSize, Size(iconSize.width, 2 * iconSize.height),
                           TextAlign::Center, VerticalAlign::Top);
+        if (!caption->shrinkToFit(0.5f * fontSize, captionRoom))
+            log("PlayGameScene: the name \"%s\" does not fit under its icon", caption->getString().c_str());
         caption->setColor(Color3B(0, 0, 0));
         caption->setAnchorPoint(Vec2(0, 0));
-        caption->setPosition(0, -2.05f * iconSize.height);
+        caption->setScale(1 / k);
+        caption->setPosition(0, -2.05f * picture.height);
         item->addChild(caption);
         items->addObject(item);
         x += kIconStep * iconSize.width;
@@ -118,9 +134,13 @@ void PlayGameScene::setIconScroll() {
     Menu* menu = Menu::createWithArray(items);
     menu->setPosition(0, 0);
     view_->addChild(menu, 2);
-    const Size first = items->at<Node>(0)->getContentSize();
-    const float width = kIconStep * first.width * static_cast<float>(std::max(items->count(), kMinRowIcons));
-    view_->setContentSize(Size(width, first.height * 0.2f * H));
+    // At least five icons' worth; and the last icon whole at the end of the
+    // scroll, with the room before the first icon after it too.
+    const Node* last = items->at<Node>(items->count() - 1);
+    const float lastEnd = last->getPositionX() + last->getScaleX() * last->getContentSize().width + start;
+    const float width =
+        std::max(kIconStep * side * static_cast<float>(std::max(items->count(), kMinRowIcons)), lastEnd);
+    view_->setContentSize(Size(width, side * 0.2f * H));
     background->addChild(layer);
     row = layer;
     scroll = view_;
