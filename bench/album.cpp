@@ -7,10 +7,12 @@
 // thumbnails hold.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <unistd.h>
 #include <jni.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include "album/AlbumScene.h"
 #include "album/PhotoAlbum.h"
@@ -160,7 +162,18 @@ void BM_KeepPhotoWorker(benchmark::State& state) {
         state.counters["bytes_per_photo"] = double(folderBytes() - before) / double(added);
 }
 
-// A frame of the album with 100 photos, scrolled through it.
+// The process's resident memory now, in bytes (0 where it cannot be read).
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// A frame of the album with 100 photos, scrolled through it, and what the
+// album adds to the process's resident memory at most (the scene, its cells
+// and the thumbnails loaded, decoded pixels and the renderer's copies), over
+// the scene it replaces.
 void BM_AlbumFrame100(benchmark::State& state) {
     startOnce();
     PhotoAlbum* album = PhotoAlbum::sharedPhotoAlbum();
@@ -171,12 +184,17 @@ void BM_AlbumFrame100(benchmark::State& state) {
         BackgroundTasks::instance()->waitForWork();
         BackgroundTasks::instance()->dispatch();
     }
+    Director::instance()->replaceScene(Scene::create());
+    Platform::runFrames(5);
+    const double before = residentBytes();
+    double most_resident = before;
     Scene* s = AlbumScene::scene();
     Director::instance()->replaceScene(s);
     auto* scene = dynamic_cast<AlbumScene*>(s->getChildren().front());
     Platform::runFrames(30);
+    state.counters["resident_growth_bytes_open"] = residentBytes() - before;
     float y = scene->grid->minContainerOffset().y, step = 12;
-    int most = 0;
+    int most = 0, frames = 0;
     for (auto _ : state) {
         // Down and back up at a finger's speed, so thumbnails come and go.
         y += step;
@@ -184,7 +202,13 @@ void BM_AlbumFrame100(benchmark::State& state) {
         scene->grid->setContentOffset(Vec2(0, y));
         Platform::frame();
         most = std::max(most, scene->loadedThumbnails());
+        if (++frames % 16 == 0) {
+            state.PauseTiming();
+            most_resident = std::max(most_resident, residentBytes());
+            state.ResumeTiming();
+        }
     }
+    state.counters["resident_growth_bytes_at_most"] = most_resident - before;
     state.counters["thumbnails_loaded_at_most"] = most;
     state.counters["thumbnail_bytes_at_most"] =
         double(most) * PhotoAlbum::kThumbWidth * PhotoAlbum::kThumbHeight * 4 * 2;  // pixels kept + the renderer's copy
