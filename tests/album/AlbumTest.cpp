@@ -16,6 +16,7 @@
 #include "gate/VeltoParentalGateX.h"
 #include "menus/MainMenuScene.h"
 #include "salon/EndGameScene.h"
+#include "salon/SalonPrincessFace.h"
 
 using namespace eng;
 using namespace look_test;
@@ -112,6 +113,10 @@ TEST_F(AlbumOnScreen, AFlashKeepsOnePhotoOfTheFramedLookAndEachPressAnother) {
     ASSERT_NE(scene, nullptr);
     seconds(1.9f);
     EXPECT_TRUE(album->photos().empty());
+    // She blinks as the flash ends: the photo still has her eyes open, as
+    // the screen compared with below.
+    ASSERT_NE(scene->face, nullptr);
+    scene->face->blink();
     seconds(0.2f);  // the flash has ended
     ASSERT_EQ(album->photos().size(), 1u);
     const PhotoAlbum::Photo p = album->photos().front();

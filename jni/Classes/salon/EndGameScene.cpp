@@ -144,7 +144,9 @@ void EndGameScene::whiteLayerCallback() {
 void EndGameScene::keepPhoto() {
     if (!PhotoAlbum::isEnabled()) return;
     // The photo is the framed look alone: the frame at its resting size,
-    // and none of the buttons or the flash (the stars come after).
+    // and none of the buttons or the flash (the stars come after); her
+    // eyes open, should she be blinking.
+    if (face) face->openEyes();
     const bool frameShown = frame->isVisible();
     const float frameScale = frame->getScale();
     frame->setVisible(true);

@@ -67,6 +67,13 @@ void SalonPrincessFace::blink() {
         kBlinkLength);
 }
 
+void SalonPrincessFace::openEyes() {
+    if (!lids_->isVisible()) return;
+    unschedule("face lids");
+    lids_->setVisible(false);
+    eyes_->setOpacity(255);
+}
+
 void SalonPrincessFace::react(SalonPrincess::Face face, float seconds) {
     SalonPrincess::setFace(eyes_, lips_, face);
     scheduleOnce(

@@ -15,6 +15,8 @@ public:
     bool init(eng::Sprite* princess, eng::Sprite* eyes, eng::Sprite* lips, eng::Coach* coach);
 
     void blink();
+    // A blink under way ends now (her eyes open, as for a photo).
+    void openEyes();
     // The face for `seconds`, then happy again (a newer reaction replaces it).
     void react(SalonPrincess::Face face, float seconds);
     // A step is done: happy face, a sparkle by her cheek and a sound (the
