@@ -1,8 +1,15 @@
 #include "desktop/LayoutCheck.h"
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "ads/VeltoHouseAdsX.h"
 #include "core/BackgroundBleed.h"
 #include "core/BaseScene.h"
@@ -48,6 +55,83 @@ std::string parseLayoutSizes(const std::string& text, std::vector<LayoutSize>& o
         start = end + 1;
     }
     return "";
+}
+
+std::string parseLayoutOption(const std::string& option, const std::string& value, LayoutRun& run) {
+    if (option == "--layout-check") {
+        if (value.empty()) return "--layout-check needs a folder";
+        run.dir = value;
+    } else if (option == "--layout-sizes") {
+        const std::string why = parseLayoutSizes(value, run.sizes);
+        if (!why.empty()) return "--layout-sizes: " + why;
+    } else if (option == "--layout-jobs") {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != 0 || n < 1 || n > 64) return "--layout-jobs needs a whole number from 1 to 64";
+        run.jobs = int(n);
+    } else if (option == "--layout-rule") {
+        if (value == "fit") run.rule = LayoutRule::Fit;
+        else if (value == "height") run.rule = LayoutRule::Height;
+        else return "--layout-rule is fit or height, not \"" + value + "\"";
+    } else {
+        return "unknown option " + option;
+    }
+    return "";
+}
+
+int runLayoutCheck(const LayoutRun& run, const LayoutLaunch& launch) {
+    if (mkdir(run.dir.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "salon: cannot make %s: %s\n", run.dir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    size_t next = 0;
+    int running = 0, failedSizes = 0;
+    std::vector<std::pair<pid_t, LayoutSize>> children;
+    auto reap = [&] {
+        int status = 0;
+        const pid_t pid = wait(&status);
+        if (pid < 0) return false;
+        --running;
+        for (auto& c : children)
+            if (c.first == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+                ++failedSizes;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+                    std::printf("layout %dx%d: the launch ended abnormally (status %d)\n", c.second.w, c.second.h,
+                                status);
+            }
+        return true;
+    };
+    while (next < run.sizes.size() || running > 0) {
+        if (next < run.sizes.size() && running < run.jobs) {
+            const LayoutSize size = run.sizes[next++];
+            const pid_t pid = fork();
+            if (pid < 0) {
+                std::fprintf(stderr, "salon: cannot start a launch: %s\n", std::strerror(errno));
+                return 1;
+            }
+            if (pid == 0) {
+                char tmpl[] = "/tmp/salon-layout-XXXXXX";
+                const char* save = mkdtemp(tmpl);
+                if (!save) _exit(1);
+                const int code = launch(size, save);
+                std::error_code ec;
+                std::filesystem::remove_all(save, ec);
+                if (ec) std::fprintf(stderr, "salon: cannot remove %s: %s\n", save, ec.message().c_str());
+                std::fflush(stdout);
+                std::fflush(stderr);
+                _exit(code == 0 ? 0 : 1);
+            }
+            children.push_back({pid, size});
+            ++running;
+            continue;
+        }
+        if (!reap()) break;
+    }
+    std::printf("layout: %zu sizes, %d with findings; contact sheets in %s\n", run.sizes.size(), failedSizes,
+                run.dir.c_str());
+    return failedSizes > 0 ? 1 : 0;
 }
 
 namespace {
@@ -163,7 +247,18 @@ struct Walker {
         const bool isBanner = dynamic_cast<const HouseIconsBannerLayer*>(n) != nullptr;
         // The banner spans the window by design; what a background carries
         // (its bleed) is background.
-        if (isBanner) marginFree = false;
+        if (isBanner) {
+            marginFree = false;
+            // The whole window's width, flush with its top or bottom edge.
+            const Size bs = n->getContentSize();
+            const Rect r = worldBounds(n, Rect(0, 0, bs.width, bs.height));
+            const float e = 0.5f;
+            const bool across = std::fabs(r.minX() - window.minX()) <= e && std::fabs(r.maxX() - window.maxX()) <= e;
+            const bool flush = std::fabs(r.minY() - window.minY()) <= e || std::fabs(r.maxY() - window.maxY()) <= e;
+            if (!across || !flush)
+                found.push_back({"the house icons banner at " + rectText(r) +
+                                 " is not flush with the window's width and its top or bottom edge"});
+        }
         if (n->getParent() && scene && n->getParent() == scene->background &&
             n->getZOrder() == BackgroundBleed::kZOrder)
             return;
@@ -321,8 +416,8 @@ constexpr int kThumb = 360, kGap = 8, kColumns = 6;
 
 }  // namespace
 
-LayoutCheck::LayoutCheck(std::string dir, int width, int height, int princess)
-    : dir_(std::move(dir)), w_(width), h_(height), princess_(princess) {}
+LayoutCheck::LayoutCheck(std::string dir, int width, int height, int princess, LayoutRule rule)
+    : dir_(std::move(dir)), w_(width), h_(height), princess_(princess), rule_(rule) {}
 
 bool LayoutCheck::beforeFrame() {
     if (done_) return false;
@@ -339,6 +434,14 @@ bool LayoutCheck::beforeFrame() {
     if (d->getRenderer()) {
         renderer_ = d->getRenderer();
         d->setRenderer(nullptr);
+    }
+    if (case_ == 0 && frame_ == 0 && rule_ == LayoutRule::Height) {
+        // A design size of the window's own shape, 1024 high: the factor is
+        // 1024 / height and the design box is the whole window, so design
+        // lengths stretch over the window as they once did. Pictures loaded
+        // under the game's fit are loaded again at the new factor.
+        d->fitDesignSize(Size(1024.0f * float(w_) / float(h_), 1024.0f));
+        TextureCache::instance()->removeAllTextures();
     }
     if (frame_ == 0) {
         GameManager::sharedGameManager()->selectedCharacter = princess_;

@@ -15,8 +15,6 @@
 #include <string>
 #include <fcntl.h>
 #include <unistd.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 #include "Demo.h"
 #include "desktop/Launches.h"
@@ -67,6 +65,8 @@ const char* kUsage =
     "                        window or the margins, write a contact sheet per size into DIR\n"
     "  --layout-sizes LIST   the sizes for --layout-check: WxH,WxH,... or all (the default)\n"
     "  --layout-jobs N       sizes checked at once (default 4)\n"
+    "  --layout-rule R       fit (the game's) or height (the scale from the height alone, as the\n"
+    "                        game once had it, to see what the check finds on it)\n"
     "  --help                this text\n";
 
 struct Options {
@@ -89,9 +89,7 @@ struct Options {
     std::string monkeyScript;
     double hangSeconds = 20;
     long crashAt = 0, hangAt = 0;  // for testing the reports: fault before this event
-    std::string layoutDir;
-    std::vector<desktop::LayoutSize> layoutSizes = desktop::layoutSizes();
-    int layoutJobs = 4;
+    desktop::LayoutRun layout;
 };
 
 bool parseNumber(const char* s, double& out) {
@@ -131,16 +129,10 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             if (!value(o.serverBase) ||
                 (o.serverBase.rfind("http://", 0) != 0 && o.serverBase.rfind("https://", 0) != 0))
                 return "--server-base needs an http:// or https:// address";
-        } else if (a == "--layout-check") {
-            if (!value(o.layoutDir) || o.layoutDir.empty()) return "--layout-check needs a folder";
-        } else if (a == "--layout-sizes") {
-            if (!value(v)) return "--layout-sizes needs WxH,WxH,... or all";
-            std::string why = desktop::parseLayoutSizes(v, o.layoutSizes);
-            if (!why.empty()) return "--layout-sizes: " + why;
-        } else if (a == "--layout-jobs") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num < 1 || num > 64 || num != std::floor(num))
-                return "--layout-jobs needs a whole number from 1 to 64";
-            o.layoutJobs = int(num);
+        } else if (a.rfind("--layout-", 0) == 0) {
+            if (!value(v)) return a + " needs a value";
+            std::string why = desktop::parseLayoutOption(a, v, o.layout);
+            if (!why.empty()) return why;
         } else if (a == "--size") {
             int w = 0, h = 0;
             char tail = 0;
@@ -436,70 +428,18 @@ int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
     return result;
 }
 
-// Each size in a launch of its own (a child process: a launch is once per
-// process), a few at a time, each with a fresh save so that first-launch
-// panels show as a new player sees them.
-int runLayoutCheck(Options o, std::chrono::steady_clock::time_point launched) {
-    if (mkdir(o.layoutDir.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "salon: cannot make %s: %s\n", o.layoutDir.c_str(), std::strerror(errno));
-        return 1;
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    size_t next = 0;
-    int running = 0, failedSizes = 0;
-    std::vector<std::pair<pid_t, desktop::LayoutSize>> children;
-    auto reap = [&] {
-        int status = 0;
-        pid_t pid = wait(&status);
-        if (pid < 0) return false;
-        --running;
-        for (auto& c : children)
-            if (c.first == pid) {
-                const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-                if (!ok) {
-                    ++failedSizes;
-                    if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
-                        std::printf("layout %dx%d: the launch ended abnormally (status %d)\n", c.second.w, c.second.h,
-                                    status);
-                }
-            }
-        return true;
-    };
-    while (next < o.layoutSizes.size() || running > 0) {
-        if (next < o.layoutSizes.size() && running < o.layoutJobs) {
-            const desktop::LayoutSize size = o.layoutSizes[next++];
-            pid_t pid = fork();
-            if (pid < 0) {
-                std::fprintf(stderr, "salon: cannot start a launch: %s\n", std::strerror(errno));
-                return 1;
-            }
-            if (pid == 0) {
-                Options one = o;
-                one.width = size.w;
-                one.height = size.h;
-                one.headless = true;
-                char tmpl[] = "/tmp/salon-layout-XXXXXX";
-                const char* dir = mkdtemp(tmpl);
-                if (!dir) _exit(1);
-                one.writableDir = dir;
-                g_layout = std::make_unique<desktop::LayoutCheck>(o.layoutDir, size.w, size.h, o.princess);
-                int code = runLaunch(one, nullptr, launched);
-                g_layout.reset();
-                std::string rm = std::string("rm -rf '") + dir + "'";
-                if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "salon: cannot remove %s\n", dir);
-                std::fflush(stdout);
-                _exit(code == 0 ? 0 : 1);
-            }
-            children.push_back({pid, size});
-            ++running;
-            continue;
-        }
-        if (!reap()) break;
-    }
-    std::printf("layout: %zu sizes, %d with findings; contact sheets in %s\n", o.layoutSizes.size(), failedSizes,
-                o.layoutDir.c_str());
-    return failedSizes > 0 ? 1 : 0;
+// One size of the layout check: a headless launch at that size with its own
+// save folder, the check driving its frames.
+int launchLayoutSize(Options o, const desktop::LayoutRun& run, desktop::LayoutSize size, const std::string& save,
+                     std::chrono::steady_clock::time_point launched) {
+    o.width = size.w;
+    o.height = size.h;
+    o.headless = true;
+    o.writableDir = save;
+    g_layout = std::make_unique<desktop::LayoutCheck>(run.dir, size.w, size.h, o.princess, run.rule);
+    const int code = runLaunch(o, nullptr, launched);
+    g_layout.reset();
+    return code;
 }
 
 }  // namespace
@@ -528,7 +468,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!o.layoutDir.empty()) return runLayoutCheck(o, launched);
+    if (!o.layout.dir.empty())
+        return desktop::runLayoutCheck(o.layout, [&](desktop::LayoutSize size, const std::string& save) {
+            return launchLayoutSize(o, o.layout, size, save, launched);
+        });
 
     // A bad script stops the host before anything starts.
     std::vector<eng::script::Command> script;

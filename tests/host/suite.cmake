@@ -38,6 +38,12 @@ if(TARGET salon_host)
     COMMAND sh -c "dir=$(mktemp -d) && \"$0\" --no-jvm --seed 1 --layout-check \"$dir\" --layout-jobs 3; rc=$?; n=$(ls \"$dir\"/layout-*.png | wc -l); rm -rf \"$dir\"; test $rc -eq 0 && test $n -eq 13"
             $<TARGET_FILE:salon_host>)
   set_tests_properties(host.layout_check PROPERTIES ENVIRONMENT "${_host_env}" PROCESSORS 3 TIMEOUT 600)
+  # The check is no rubber stamp: on the old rule (the scale from the height
+  # alone) a tall phone's buttons leave the window, and it says so.
+  add_test(NAME host.layout_check_old_rule
+    COMMAND sh -c "dir=$(mktemp -d) && out=$(\"$0\" --no-jvm --seed 1 --layout-check \"$dir\" --layout-sizes 540x1170 --layout-rule height); rc=$?; rm -rf \"$dir\"; test $rc -eq 1 && echo \"$out\" | grep -q 'layout 540x1170 main-menu: button MainMenu/play.png at .* leaves the window' && echo \"$out\" | grep -q 'layout 540x1170 character-selection: button .*char_1.png at .* leaves the window'"
+            $<TARGET_FILE:salon_host>)
+  set_tests_properties(host.layout_check_old_rule PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 300)
 endif()
 
 # The monkey's seeds, scripts and fault reports, from outside the host.
