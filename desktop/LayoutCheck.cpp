@@ -381,6 +381,7 @@ std::vector<CheckCase> allCases() {
              if (auto* s = runningLayer<DecorationScene>()) s->neclaceCallback();
          }},
         {"end", scene("end"), nullptr},
+        {"album", scene("album"), nullptr},
         // The splash moves on by itself; it is looked at once it stands.
         {"splash", scene("loading"), nullptr, 30},
         {"promoted-games", scene("promo"), nullptr, 60},
