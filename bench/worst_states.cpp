@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include "ads/VeltoHouseAdsX.h"
+#include "backend/SdlRenderer.h"
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "eng/Engine.h"
@@ -81,6 +82,8 @@ S* open() {
 
 // Runs the benchmark's frames; the first one is the state's screenshot.
 void measure(benchmark::State& state, const char* name) {
+    auto* sdl = dynamic_cast<backend::SdlRenderer*>(Director::instance()->getRenderer());
+    const unsigned madeBefore = sdl ? sdl->texturesMade : 0;
     bool first = true;
     for (auto _ : state) {
         measuredFrame();
@@ -93,6 +96,11 @@ void measure(benchmark::State& state, const char* name) {
     }
     auto* r = Director::instance()->getRenderer();
     state.counters["draw_calls"] = r ? r->drawCalls : 0;
+    // The renderer's own textures made while measuring, a frame: a state
+    // that keeps allocating shows here.
+    if (sdl)
+        state.counters["textures_made"] =
+            benchmark::Counter(double(sdl->texturesMade - madeBefore), benchmark::Counter::kAvgIterations);
 }
 
 // 250 bubbles rubbed in, the bar full, the shower back: the foam fades for

@@ -5,6 +5,7 @@
 #include "backend/SdlRenderer.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -343,6 +344,7 @@ SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c) {
         if (h->baked.size() >= kBakedCopies) return nullptr;  // drawn modulated instead
         SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
         if (!tex) return nullptr;
+        ++texturesMade;
         SDL_SetTextureScaleMode(tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         h->baked.push_back(Handle::Baked{c, tex, frame_});
         slot = &h->baked.back();
@@ -482,7 +484,15 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, void* cache, bool opaque, const Ver
     const float p0x = v[0].x, p0y = H - v[0].y, p2x = v[2].x, p2y = H - v[2].y;
     const float e1x = v[1].x - v[0].x, e1y = -(v[1].y - v[0].y);
     const float e2x = v[3].x - v[0].x, e2y = -(v[3].y - v[0].y);
-    const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
+    // A side or corner within a hundredth of a pixel of a whole number is
+    // that number: a picture at scale 1 placed through a parent's scale
+    // comes out 63.9999 wide at 9.9999, which SDL would truncate, stretch
+    // by a pixel and move by one.
+    auto whole = [](float l) {
+        const float r = std::round(l);
+        return std::fabs(l - r) < 0.01f ? r : l;
+    };
+    const float l1 = whole(std::hypot(e1x, e1y)), l2 = whole(std::hypot(e2x, e2y));
     if (!(l1 > 0 && l2 > 0) || !std::isfinite(l1 + l2 + p0x + p0y) || c.a == 0) return true;  // nothing to draw
     if (!upright) {
         // A true rectangle (no shear), and not so large that SDL's rotation
@@ -516,7 +526,7 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, void* cache, bool opaque, const Ver
         if (dux * dvy - duy * dvx < 0) flip = SDL_FLIP_VERTICAL;
     }
     const float cx = (p0x + p2x) / 2, cy = (p0y + p2y) / 2;
-    SDL_FRect dst{cx - l1 / 2, cy - l2 / 2, l1, l2};
+    SDL_FRect dst{whole(cx - l1 / 2), whole(cy - l2 / 2), l1, l2};
     flush();
     SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     // (A turned copy has transparent corners of its own.)
@@ -601,24 +611,33 @@ bool SdlRenderer::scaledCopy(SDL_Texture* tex, void* cache, const SDL_Rect& src,
             h->lastDst = size;
             h->lastFrame = frame_;
         }
-        if (repeated) {
-            int kw = 0, kh = 0;
-            if (h->scaled && (SDL_QueryTexture(h->scaled, nullptr, nullptr, &kw, &kh) != 0 || kw != d.w || kh != d.h)) {
-                SDL_DestroyTexture(h->scaled);
-                h->scaled = nullptr;
-            }
-            if (!h->scaled)
-                h->scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, d.w, d.h);
+        // The kept copy is stretched into its top-left corner, so a size
+        // that wanders (a pulsing button) reuses it while it is large
+        // enough and not more than four times the size; one too small or
+        // too large is replaced once a size repeats.
+        int kw = 0, kh = 0;
+        const bool fits = h && h->scaled && SDL_QueryTexture(h->scaled, nullptr, nullptr, &kw, &kh) == 0 && kw >= d.w &&
+                          kh >= d.h && int64_t(kw) * kh <= 4 * int64_t(d.w) * d.h;
+        if (repeated && !fits) {
+            if (h->scaled) SDL_DestroyTexture(h->scaled);
+            // An eighth to spare, so that a size growing by a pixel or two
+            // a frame does not ask for a new texture each time.
+            auto room = [](int n, int most) { return std::min(most, std::max(n, (n + n / 8 + 15) / 16 * 16)); };
+            h->scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, room(d.w, w_),
+                                          room(d.h, h_));
+            if (h->scaled) ++texturesMade;
+        }
+        if (h && h->scaled && (fits || repeated)) {
             into = h->scaled;
-            if (into) {
-                h->scaledSrc = s;
-                h->scaledDst = size;
-                h->scaledFrame = frame_;
-            }
+            h->scaledSrc = s;
+            h->scaledDst = size;
+            h->scaledFrame = frame_;
         }
         if (!into) {
-            if (!scratch_)
+            if (!scratch_) {
                 scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w_, h_);
+                if (scratch_) ++texturesMade;
+            }
             into = scratch_;
         }
         if (!into || SDL_SetRenderTarget(renderer_, into) != 0) {
@@ -678,6 +697,7 @@ bool SdlRenderer::veilFill(const SDL_FRect& r, Color4B c) {
         }
         SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STATIC, w_, kStrip);
         if (!tex) return false;
+        ++texturesMade;
         std::vector<uint8_t> px(size_t(w_) * kStrip * 4);
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = c.r;

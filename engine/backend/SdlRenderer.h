@@ -45,6 +45,9 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     // Sends what is batched to SDL.
     void flush();
+    // SDL textures made for the renderer's own copies (faded and tinted,
+    // stretched, veils): after the first frames of a state, none a frame.
+    unsigned texturesMade = 0;
 
 private:
     static SdlRenderer* make(SDL_Renderer* r, int w, int h);

@@ -207,3 +207,29 @@ TEST_F(PlainCopy, APicturesCpuCopyIsKeptOnlyWhileItIsFaded) {
     EXPECT_FALSE(t->hasPixels());
     TextureCache::instance()->removeTexture(t);
 }
+
+// A picture whose size wanders by a pixel or two a frame (a pulsing
+// button) or sits a hair under a whole number of pixels (scale 1 reached
+// through a parent's scale) costs no new texture a frame once under way,
+// and the near-whole size draws the picture unstretched.
+TEST_F(PlainCopy, AWanderingSizeMakesNoTextureAFrame) {
+    Ref<Texture> t = quarters();
+    auto draw = [&](float x0, float y0, float w, float h) {
+        r->beginFrame({0, 0, 0, 255});
+        Vertex v[4];
+        rect(v, x0, y0, x0 + w, y0 + h, Color4B(255, 255, 255, 255));
+        r->drawQuad(t, v);
+        r->endFrame();
+    };
+    const float pulse[] = {24, 24, 25, 25, 26, 26, 27, 27, 26, 26, 25, 25, 24, 24};
+    for (float w : pulse) draw(3, 3, w, w);
+    const unsigned made = r->texturesMade;
+    for (int round = 0; round < 3; ++round)
+        for (float w : pulse) draw(3, 3, w, w);
+    EXPECT_EQ(r->texturesMade, made);
+
+    draw(10, 10, 8 - 1e-4f, 8 - 1e-4f);
+    const auto px = r->readPixels();
+    EXPECT_TRUE(near(at(px, 17, kH - 17), {0, 200, 0}, 0)) << "the last column is the texture's";
+    EXPECT_TRUE(near(at(px, 18, kH - 17), {0, 0, 0}, 0));
+}
