@@ -39,6 +39,7 @@ struct Handle {
         unsigned frame;  // the renderer's frame that last drew it
     };
     std::vector<Baked> baked;
+    unsigned bakedAt = 0;  // the frame that last baked a copy from the CPU pixels (0: none yet)
     // A picture stretched to one size, kept while it is drawn at that size
     // (a zoom that has settled, a picture shown scaled): see scaledCopy.
     SDL_Texture* scaled = nullptr;
@@ -351,6 +352,7 @@ SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c) {
     }
     slot->color = c;
     slot->frame = frame_;
+    h->bakedAt = frame_;
     // As SDL modulates: each channel times the colour's, rounded down.
     uint8_t mul[4][256];
     const uint8_t by[4] = {c.r, c.g, c.b, c.a};
@@ -761,14 +763,14 @@ void SdlRenderer::endFrame() {
     flush();
     SDL_RenderFlush(renderer_);
     frameOpen_ = false;
-    // A picture keeps its CPU copy only while copies are baked from it;
-    // copies not drawn in this frame or the last one go.
+    // A picture keeps its CPU copy only while copies are baked from it,
+    // and a baked copy lives while it is drawn: each goes when unused for
+    // kKeepUnusedFrames (an animation's frames come back within that).
+    // A stretched copy not drawn in this frame or the last one goes.
     for (Handle* h : liveHandles()) {
         if (h->owner != this) continue;
-        bool bakedNow = false;
         for (size_t i = 0; i < h->baked.size();) {
-            if (h->baked[i].frame == frame_) bakedNow = true;
-            if (h->baked[i].frame + 1 < frame_) {
+            if (h->baked[i].frame + kKeepUnusedFrames < frame_) {
                 SDL_DestroyTexture(h->baked[i].tex);
                 h->baked.erase(h->baked.begin() + long(i));
             } else {
@@ -779,7 +781,9 @@ void SdlRenderer::endFrame() {
             SDL_DestroyTexture(h->scaled);
             h->scaled = nullptr;
         }
-        if (!bakedNow && h->tex && h->texture && h->texture->hasPixels()) h->texture->releasePixels();
+        if ((h->bakedAt == 0 || h->bakedAt + kKeepUnusedFrames < frame_) && h->tex && h->texture &&
+            h->texture->hasPixels())
+            h->texture->releasePixels();
     }
 }
 

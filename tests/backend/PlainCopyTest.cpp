@@ -172,8 +172,10 @@ TEST_F(PlainCopy, ATranslucentFillBlendsAsTheFill) {
 }
 
 // A picture from a file keeps its CPU copy only while copies are baked from
-// it: drawn plainly it lets go after the frame; faded later it decodes the
-// file again and still looks right.
+// it: drawn plainly it lets go after the frame; faded it keeps it, and a
+// faded copy drawn at the same value again (a tinted animation frame
+// coming back) is kept, not remade, while the CPU copy goes a while after
+// the last bake; faded anew it decodes the file again and looks right.
 TEST_F(PlainCopy, APicturesCpuCopyIsKeptOnlyWhileItIsFaded) {
     std::vector<uint8_t> px(8 * 8 * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
@@ -189,22 +191,33 @@ TEST_F(PlainCopy, APicturesCpuCopyIsKeptOnlyWhileItIsFaded) {
     Texture* t = TextureCache::instance()->addImage(path);
     ASSERT_NE(t, nullptr);
     Ref<Texture> keep(t);
-    auto draw = [&](uint8_t alpha) {
+    auto draw = [&](int alpha) {
         r->beginFrame({0, 0, 0, 255});
         Vertex v[4];
-        rect(v, 0, 0, 8, 8, Color4B(255, 255, 255, alpha));
-        r->drawQuad(t, v);
+        rect(v, 0, 0, 8, 8, Color4B(255, 255, 255, uint8_t(alpha)));
+        if (alpha > 0) r->drawQuad(t, v);
         r->endFrame();
         return at(r->readPixels(), 4, kH - 4);
     };
+    auto faded = [](int alpha) { return Rgb{240 * alpha / 255, 120 * alpha / 255, 0}; };
     EXPECT_TRUE(near(draw(255), {240, 120, 0}, 0));
     EXPECT_FALSE(t->hasPixels());
-    for (int alpha : {128, 100, 100}) {
-        EXPECT_TRUE(near(draw(uint8_t(alpha)), {240 * alpha / 255, 120 * alpha / 255, 0}, 2)) << alpha;
+    for (int alpha : {128, 100}) {
+        EXPECT_TRUE(near(draw(alpha), faded(alpha), 2)) << alpha;
         EXPECT_TRUE(t->hasPixels());
     }
-    EXPECT_TRUE(near(draw(255), {240, 120, 0}, 0));
+    const unsigned made = r->texturesMade;
+    for (unsigned frame = 0; frame <= SdlRenderer::kKeepUnusedFrames; ++frame) {
+        if (frame % 6 == 0) {
+            ASSERT_TRUE(near(draw(100), faded(100), 2)) << frame;
+        } else {
+            draw(0);
+        }
+    }
+    EXPECT_EQ(r->texturesMade, made) << "the faded copy is kept between its uses";
     EXPECT_FALSE(t->hasPixels());
+    EXPECT_TRUE(near(draw(70), faded(70), 2));
+    EXPECT_TRUE(t->hasPixels());
     TextureCache::instance()->removeTexture(t);
 }
 
