@@ -1,8 +1,11 @@
-// Textures keep their decoded pixels so that a lost graphics context can be
-// rebuilt without going back to the files; the cache can still re-decode
-// them from the files on request.
+// Textures keep their decoded pixels until the backend holds its own copy;
+// a texture from a file decodes them again when asked, and the cache can
+// re-decode every texture from its file (a lost graphics context).
 #include "eng/Texture.h"
-
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include "eng/Director.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
@@ -100,6 +103,42 @@ Texture* TextureCache::addImage(const std::string& path) {
     t->setPath(path);
     cache_[path] = t;
     return t;
+}
+
+size_t TextureCache::addImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> todo;
+    for (const std::string& p : paths)
+        if (!textureForKey(p) && std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
+    std::vector<std::unique_ptr<Image>> images(todo.size());
+    for (auto& img : images) img = std::make_unique<Image>();
+    std::vector<char> decoded(todo.size(), 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) decoded[i] = decode(todo[i], *images[i]);
+    };
+    // The main thread decodes too; a few helpers at most, as a phone has
+    // few fast cores and the pictures are megabytes each.
+    const size_t helpers =
+        std::min<size_t>({todo.size() ? todo.size() - 1 : 0, 3, std::max(1u, std::thread::hardware_concurrency()) - 1});
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    const float scale = Director::instance()->getContentScaleFactor();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        Image& img = *images[i];
+        Texture* t = decoded[i] ? Texture::createWithRGBA(img.getWidth(), img.getHeight(), std::move(img.rgba()), scale)
+                                : nullptr;
+        if (!t) {
+            log("TextureCache: cannot load image \"%s\"", todo[i].c_str());
+            continue;
+        }
+        t->setPath(todo[i]);
+        cache_[todo[i]] = t;
+    }
+    size_t cached = 0;
+    for (const std::string& p : paths) cached += textureForKey(p) != nullptr;
+    return cached;
 }
 
 Texture* TextureCache::textureForKey(const std::string& path) const {

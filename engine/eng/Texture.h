@@ -64,6 +64,11 @@ public:
     // Resolves path through Files, decodes, caches by the given path.
     // nullptr (and a log line) when missing or undecodable.
     Texture* addImage(const std::string& path);
+    // addImage for each path, those not cached yet decoded side by side on
+    // a few threads (a scene's pictures cost one decode of the largest
+    // rather than the sum). Missing or undecodable ones are logged as by
+    // addImage. Returns how many of paths are cached afterwards.
+    size_t addImages(const std::vector<std::string>& paths);
     Texture* textureForKey(const std::string& path) const;
     void removeTexture(Texture* t);
     void removeUnusedTextures();  // those only the cache holds

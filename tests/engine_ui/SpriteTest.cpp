@@ -125,6 +125,42 @@ TEST_F(SpriteTest, RemoveUnusedTexturesKeepsThoseInUse) {
     EXPECT_EQ(keep->getContentSize(), Size(2, 2));
 }
 
+// Pictures decoded side by side land in the cache as one by one: each
+// with its own pixels, size and the content scale of the moment; one
+// already cached is kept, a repeated path decoded once, and a missing or
+// damaged file logged and left out.
+TEST_F(SpriteTest, AddImagesCachesEachPictureAsAddImageWould) {
+    TextureCache* cache = TextureCache::instance();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i)
+        paths.push_back(
+            ui_test::writePng(writableDir, "p" + std::to_string(i) + ".png", 3 + i, 2, {uint8_t(10 * i), 7, 9, 255}));
+    Texture* before = cache->addImage(paths[2]);
+    const std::string damaged = writableDir + "damaged.png";
+    ASSERT_TRUE(Files::instance()->writeFile(damaged, "\x89PNG\r\n\x1a\n", 8));
+    std::vector<std::string> asked = paths;
+    asked.insert(asked.begin() + 1, {"Nowhere/none.png", paths[4], damaged});
+    Director::instance()->setContentScaleFactor(2);
+    EXPECT_EQ(cache->addImages(asked), paths.size() + 1) << "the repeated one counts twice";
+    Director::instance()->setContentScaleFactor(1);
+    EXPECT_EQ(cache->textureForKey(paths[2]), before);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        Texture* t = cache->textureForKey(paths[size_t(i)]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->pixelsWide(), 3 + i);
+        EXPECT_EQ(t->pixels()[0], 10 * i);
+        EXPECT_EQ(t->getPath(), paths[size_t(i)]);
+        if (i != 2) {
+            EXPECT_EQ(t->getContentSize(), Size((3 + i) / 2.0f, 1));
+        }
+    }
+    EXPECT_EQ(cache->textureForKey("Nowhere/none.png"), nullptr);
+    EXPECT_EQ(cache->textureForKey(damaged), nullptr);
+    EXPECT_TRUE(logged("cannot load image \"Nowhere/none.png\""));
+    EXPECT_TRUE(logged("damaged.png"));
+}
+
 // A scene of one sprite showing the picture at path.
 Scene* sceneShowing(const std::string& path) {
     Scene* s = Scene::create();

@@ -139,6 +139,28 @@ TEST_F(Drying, AStrokeWhileTheDropsFadeInCannotBringADriedDropBack) {
     EXPECT_EQ(dropOpacity(0), 253);
 }
 
+// The dryer's first move to a side must not wait for its pictures: all
+// sixteen of the princess's own are decoded with the scene and stay while
+// it runs, and go with it.
+TEST_F(Drying, EveryDirectionsHairPicturesAreLoadedWithTheScene) {
+    TextureCache* cache = TextureCache::instance();
+    for (int princess = 1; princess <= 3; ++princess) {
+        SCOPED_TRACE(princess);
+        GameManager::sharedGameManager()->selectedCharacter = princess;
+        Director::instance()->replaceScene(HairDryingScene::scene());
+        frames(2);
+        cache->removeUnusedTextures();
+        std::vector<std::string> all;
+        for (const char* d : {"up", "down", "left", "right"})
+            for (const std::string& f : HairDryingScene::hairFrames(d)) all.push_back(SalonPrincess::hairFile(f));
+        ASSERT_EQ(all.size(), 16u);
+        for (const std::string& f : all) EXPECT_NE(cache->textureForKey(f), nullptr) << f;
+        Director::instance()->replaceScene(HairCombScene::scene());
+        frames(2);
+        for (const std::string& f : all) EXPECT_EQ(cache->textureForKey(f), nullptr) << f;
+    }
+}
+
 TEST_F(Drying, TheDryerDirectionFollowsTheQuadrantsWithStrictDiagonals) {
     toDryer();
     // Held at the very centre: her left side, the dryer flipped.

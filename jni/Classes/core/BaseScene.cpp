@@ -45,7 +45,12 @@ bool BaseScene::isCovered() const {
     return covers(this) || covers(background) || covers(getParent());
 }
 
-void BaseScene::setBackground(const std::string& path) {
+void BaseScene::setBackground(const std::string& path, const std::vector<std::string>& alsoShown) {
+    std::vector<std::string> pictures{path};
+    const std::string bleed = BackgroundBleed::pathFor(path);
+    if (Files::instance()->isFileExist(bleed)) pictures.push_back(bleed);
+    pictures.insert(pictures.end(), alsoShown.begin(), alsoShown.end());
+    TextureCache::instance()->addImages(pictures);
     Size win = Director::instance()->getWinSize();
     background = Sprite::create(path);
     background->setPosition(win.width / 2, win.height / 2);

@@ -16,8 +16,11 @@ public:
     bool init() override;
 
     // The background, its bleed under it (the margins around the design
-    // screen), and the house icons banner where allowed.
-    void setBackground(const std::string& path);
+    // screen), and the house icons banner where allowed. The background,
+    // its bleed and `alsoShown` (pictures the scene shows from its first
+    // frame, or at a touch that must not wait for them) are decoded side
+    // by side.
+    void setBackground(const std::string& path, const std::vector<std::string>& alsoShown = {});
     // The window's rectangle in the background's coordinates (the design box
     // is (0, 0, W, H) there; the window reaches past it on one axis).
     eng::Rect windowOnBackground() const;

@@ -41,7 +41,9 @@ bool MainMenuScene::init() {
     GoogleAnalyticsX::GA_sendScreenMeasurement("Home Screen");
     GameManager::sharedGameManager()->houseIconsAllowed = false;
     SoundManager::sharedSoundManager()->playBackgroundMusic();
-    setBackground("MainMenu/bg.png");
+    setBackground("MainMenu/bg.png", {"MainMenu/title_1.png", "MainMenu/title_2.png", "MainMenu/play.png",
+                                      "MainMenu/more_fun.png", "MainMenu/button_daily_dailybonus.png",
+                                      "MainMenu/button_album.png", "VeltoParentalControls/ppx_showBtn.png"});
     buildTitle();
     buildButtons();
     buildAlbumButton();

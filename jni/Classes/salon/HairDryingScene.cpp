@@ -36,7 +36,12 @@ bool HairDryingScene::init() {
     GoogleAnalyticsX::GA_sendScreenMeasurement("Hair Dry Screen");
     dryingMode = kTowel;
     setTouchEnabled(true);
-    setBackground("HairDryingScene/bg.png");
+    std::vector<std::string> blown;
+    for (const char* direction : {"down", "up", "left", "right"})
+        for (const std::string& f : hairFrames(direction)) blown.push_back(SalonPrincess::hairFile(f));
+    setBackground("HairDryingScene/bg.png", blown);
+    for (const std::string& f : blown)
+        if (Texture* t = TextureCache::instance()->textureForKey(f)) hairPictures.emplace_back(t);
     setNavButtons(false);
     centre = Vec2(0.5f * W(), 0.5f * H());
     setContent();
@@ -248,11 +253,16 @@ void HairDryingScene::releaseDryer() {
 
 // -- hair animation ----------------------------------------------------------------------
 
-void HairDryingScene::animateHair(const std::string& name) {
-    frameNames.clear();
+std::vector<std::string> HairDryingScene::hairFrames(const std::string& direction) {
+    std::vector<std::string> names;
     for (const char* frame : {"HairDryingScene/Dryer/%s/1.png", "HairDryingScene/Dryer/%s/2.png",
                               "HairDryingScene/Dryer/%s/3.png", "HairDryingScene/Dryer/%s/4.png"})
-        frameNames.push_back(SalonPrincess::format(frame, name));
+        names.push_back(SalonPrincess::format(frame, direction));
+    return names;
+}
+
+void HairDryingScene::animateHair(const std::string& name) {
+    frameNames = hairFrames(name);
     if (hair) hair->removeFromParent(true);
     const Size p = princess->getContentSize();
     hair = SalonPrincess::hair(frameNames[0]);

@@ -36,12 +36,18 @@ public:
     void startDryingMode();
     void animateHair(const std::string& name);
     void stopHairAnimation();
+    // The four pictures of the hair blown one way ("up", "down", "left",
+    // "right"): the still one, then the three of its flutter.
+    static std::vector<std::string> hairFrames(const std::string& direction);
 
     int dryingMode = kTowel;
     eng::Vec2 centre;
     eng::Vec2 towelHome;
     eng::Sprite* hintArrow = nullptr;
     std::vector<std::string> frameNames;
+    // Every direction's hair pictures, decoded when the scene is built so
+    // that the dryer's first move to a side shows them at once.
+    std::vector<eng::Ref<eng::Texture>> hairPictures;
     eng::Ref<eng::Array> waterDrops;
     eng::Sprite* princess = nullptr;
     eng::Sprite* eyes = nullptr;
