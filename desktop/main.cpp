@@ -53,7 +53,7 @@ const char* kUsage =
     "  --play-game-promo     the same, with the promoted-games scene after it\n"
     "  --demo                run the engine demo instead of the game\n"
     "  --start-scene NAME    start the game at this scene (--list-scenes names them)\n"
-    "  --princess N          with --start-scene: the princess, 1 to 3\n"
+    "  --princess N          with --start-scene or --layout-check: the princess, 1 to 3\n"
     "  --look SPEC           with --start-scene: style=N,colour=N,crown=N,necklace=N\n"
     "  --list-scenes         the scenes --start-scene knows, one a line\n"
     "  --monkey N            play N seeded random events; a quit starts the game again\n"
@@ -204,7 +204,9 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             return "unknown option " + a;
         }
     }
-    if ((o.princessGiven || !o.look.empty()) && o.startScene.empty()) return "--princess and --look need --start-scene";
+    if (!o.look.empty() && o.startScene.empty()) return "--look needs --start-scene";
+    if (o.princessGiven && o.startScene.empty() && o.layout.dir.empty())
+        return "--princess needs --start-scene or --layout-check";
     if (o.monkey >= 0 && !o.script.empty()) return "--monkey and --script do not go together";
     if ((!o.monkeyScript.empty() || o.monkeySeeded || o.crashAt || o.hangAt) && o.monkey < 0)
         return "--monkey-seed, --monkey-script and the faults need --monkey N";
