@@ -15,13 +15,14 @@ using namespace eng;
 namespace {
 
 constexpr int kW = 768, kH = 1024, kSprite = 64;
+constexpr int kHalfSprite = kSprite / 2;
 
 // A soft-edged 64 x 64 picture: every pixel needs blending.
 Texture* spriteTexture() {
-    std::vector<uint8_t> px(kSprite * kSprite * 4);
+    std::vector<uint8_t> px(size_t{kSprite} * kSprite * 4);
     for (int y = 0; y < kSprite; ++y)
         for (int x = 0; x < kSprite; ++x) {
-            uint8_t* p = &px[(y * kSprite + x) * 4];
+            uint8_t* p = &px[size_t(y * kSprite + x) * 4];
             p[0] = uint8_t(4 * x);
             p[1] = uint8_t(4 * y);
             p[2] = 180;
@@ -34,9 +35,9 @@ Texture* spriteTexture() {
 // large counts overlap without lying exactly on top of each other.
 Vec2 spot(int i) {
     const int cols = kW / kSprite, rows = kH / kSprite, per = cols * rows;
-    int k = i % per, pass = i / per;
-    return {float((k % cols) * kSprite + kSprite / 2 + (pass * 7) % 32),
-            float((k / cols) * kSprite + kSprite / 2 + (pass * 11) % 32)};
+    const int k = i % per, pass = i / per, column = k % cols, row = k / cols;
+    return {float(column * kSprite + kHalfSprite + (pass * 7) % 32),
+            float(row * kSprite + kHalfSprite + (pass * 11) % 32)};
 }
 
 struct Headless {
@@ -97,7 +98,7 @@ void BM_RawSdlFrame(benchmark::State& state) {
     std::vector<SDL_FRect> dst;
     for (int i = 0; i < n; ++i) {
         Vec2 c = spot(i);
-        dst.push_back({c.x - kSprite / 2, kH - (c.y + kSprite / 2), float(kSprite), float(kSprite)});
+        dst.push_back({c.x - kHalfSprite, kH - (c.y + kHalfSprite), float(kSprite), float(kSprite)});
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -119,8 +120,8 @@ void BM_RawSdlGeometryFrame(benchmark::State& state) {
     std::vector<SDL_Vertex> v;
     for (int i = 0; i < n; ++i) {
         Vec2 c = spot(i);
-        float x0 = c.x - kSprite / 2, x1 = c.x + kSprite / 2;
-        float y0 = kH - (c.y + kSprite / 2), y1 = kH - (c.y - kSprite / 2);
+        float x0 = c.x - kHalfSprite, x1 = c.x + kHalfSprite;
+        float y0 = kH - (c.y + kHalfSprite), y1 = kH - (c.y - kHalfSprite);
         SDL_Color w{255, 255, 255, 255};
         SDL_Vertex bl{{x0, y1}, w, {0, 1}}, br{{x1, y1}, w, {1, 1}}, tr{{x1, y0}, w, {1, 0}}, tl{{x0, y0}, w, {0, 0}};
         v.insert(v.end(), {bl, br, tr, bl, tr, tl});

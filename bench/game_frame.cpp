@@ -35,7 +35,7 @@ void BM_GameMainMenuFrame(benchmark::State& state) {
         Platform::start(o);
         init(nullptr, nullptr, w, h);  // main menu as the first scene
         Platform::runFrames(120);      // intro animations settle, textures made
-        if (getenv("BENCH_SHOT")) Platform::screenshot(getenv("BENCH_SHOT"));
+        if (const char* shot = getenv("BENCH_SHOT")) Platform::screenshot(shot);
         std::atexit([] {
             Platform::shutdown();
             std::string cmd = "rm -rf '" + dir + "'";

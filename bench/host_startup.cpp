@@ -23,6 +23,7 @@ bool runHost(bool jvm, const std::string& dir) {
     std::vector<std::string> args = {kHost, "--headless", "--frames", "1", "--writable-dir", dir};
     if (!jvm) args.push_back("--no-jvm");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;

@@ -90,7 +90,7 @@ BENCHMARK(BM_PlayGameSceneBuild)->Unit(benchmark::kMicrosecond);
 void BM_ServerListUsableCheck(benchmark::State& state) {
     startOnce();
     Array* games = Array::create();
-    std::vector<uint8_t> rgba(80 * 80 * 4, 128);
+    std::vector<uint8_t> rgba(size_t{80} * 80 * 4, 128);
     for (int i = 0; i < 10; ++i) {
         const std::string path = g_dir + "Game " + std::to_string(i) + ".png";
         Ref<Image> image(Image::create());
@@ -121,7 +121,7 @@ BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMicrosecond);
 void BM_PlayGameSceneFrame(benchmark::State& state) {
     startOnce();
     show(CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameScene(nullptr));
-    if (getenv("BENCH_SHOT")) Platform::screenshot(getenv("BENCH_SHOT"));
+    if (const char* shot = getenv("BENCH_SHOT")) Platform::screenshot(shot);
     for (auto _ : state) Platform::frame();
     auto* r = Director::instance()->getRenderer();
     state.counters["draw_calls"] = r ? r->drawCalls : 0;

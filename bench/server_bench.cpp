@@ -48,12 +48,12 @@ std::string bigDocument() {
     }
     for (int g = 0; games.size() < 2u << 20; ++g) {
         std::string n = std::to_string(g);
-        games += std::string(g ? "," : "") + "{\"priority\": " + std::to_string(g % 97) +
-                 ", \"gameImpl\": {\"gameImplementationName\": \"Game " + n +
-                 "\", \"icon\": \"https://cdn.example.com/icons/" + n +
-                 ".png\", \"link\": \"https://play.google.com/store/apps/details?id=com.example.g" + n +
-                 "\", \"gameImplementationKey\": \"00000000-0000-4000-8000-" + std::string(12 - n.size(), '0') + n +
-                 "\", \"packageName\": \"com.example.g" + n + "\"}}";
+        games.append(g ? "," : "").append("{\"priority\": ").append(std::to_string(g % 97));
+        games.append(", \"gameImpl\": {\"gameImplementationName\": \"Game ").append(n);
+        games.append("\", \"icon\": \"https://cdn.example.com/icons/").append(n);
+        games.append(".png\", \"link\": \"https://play.google.com/store/apps/details?id=com.example.g").append(n);
+        games.append("\", \"gameImplementationKey\": \"00000000-0000-4000-8000-").append(12 - n.size(), '0').append(n);
+        games.append("\", \"packageName\": \"com.example.g").append(n).append("\"}}");
     }
     return "{\"crossPromoMode\": false, \"adPlacementPriorities\": [" + placements +
            "], \"crossPromo\": {\"crossPromoDetails\": [" + games + "]}}";

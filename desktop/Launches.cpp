@@ -1,7 +1,7 @@
 // The host's side of a run over several launches: fork, watch the
 // heartbeat, tell a quit from a crash or a hang, report, start again.
 #include "desktop/Launches.h"
-#include <signal.h>
+#include <csignal>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,7 +141,8 @@ int supervise(const SuperviseOptions& o, const std::function<int()>& launch, Run
 
 // The sanitizers call this with the one-line summary of every report (a
 // weak hook in their runtime): count it, and say where the run was.
-extern "C" void __sanitizer_report_error_summary(const char* summary) {
+// The runtime looks the hooks up by these reserved names.
+extern "C" void __sanitizer_report_error_summary(const char* summary) {  // NOLINT(bugprone-reserved-identifier)
     using namespace desktop;
     if (!g_state) {
         std::fprintf(stderr, "%s\n", summary);
@@ -155,4 +156,6 @@ extern "C" void __sanitizer_report_error_summary(const char* summary) {
 
 // Undefined behaviour is reported and play goes on; the summary line lets
 // the hook above count each report and place it.
-extern "C" const char* __ubsan_default_options() { return "print_summary=1:report_error_type=1:print_stacktrace=1"; }
+extern "C" const char* __ubsan_default_options() {  // NOLINT(bugprone-reserved-identifier)
+    return "print_summary=1:report_error_type=1:print_stacktrace=1";
+}

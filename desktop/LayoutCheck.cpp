@@ -193,6 +193,7 @@ Rect inkOf(const Sprite* s) {
 }
 
 std::string describe(const Node* n) {
+    if (!n) return "nothing";
     if (auto* l = dynamic_cast<const Label*>(n)) {
         // One line per finding: a long text is named by its start.
         std::string t;

@@ -131,8 +131,12 @@ std::string SceneNames::parseLook(const std::string& text, Look& out) {
             char* end = nullptr;
             number = std::strtol(value.c_str(), &end, 10);
             long size = long(catalogueSize(slot->data));
-            if (value.empty() || *end != '\0' || number < 0 || number > size)
-                return "look: " + key + " must be 1 to " + std::to_string(size) + " or none, not \"" + value + "\"";
+            if (value.empty() || *end != '\0' || number < 0 || number > size) {
+                std::string why = "look: " + key;
+                why += " must be 1 to " + std::to_string(size);
+                why += " or none, not \"" + value + "\"";
+                return why;
+            }
         }
         look.*(slot->field) = int(number);
     }

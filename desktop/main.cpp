@@ -2,7 +2,7 @@
 // Java part, then the renderer-initialisation entry, then the main loop), in
 // a window or headless, optionally played by a script. See README.md.
 #include <dlfcn.h>
-#include <signal.h>
+#include <csignal>
 #include <jni.h>
 #include <cerrno>
 #include <chrono>

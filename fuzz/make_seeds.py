@@ -5,7 +5,6 @@ these under crash-* names and are never rewritten here."""
 import os
 import sqlite3
 import struct
-import sys
 import tempfile
 import zlib
 

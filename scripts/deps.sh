@@ -11,6 +11,7 @@ PKGS=(
   openjdk-17-jdk-headless default-jdk-headless
   fonts-dejavu-core fonts-liberation2 python3 clang-format
   openssl ca-certificates binutils
+  libcli11-dev clang-tidy python3-flake8
 )
 missing=()
 for p in "${PKGS[@]}"; do

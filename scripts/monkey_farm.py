@@ -132,7 +132,10 @@ def main():
             results.append(r)
             if not r['ok']:
                 print('monkey: %s went wrong (exit %s): see %s' % (r['name'], r['rc'], r['folder']), file=sys.stderr)
-    total = lambda k: sum(r[k] for r in results)
+
+    def total(k):
+        return sum(r[k] for r in results)
+
     worst = max(results, key=lambda r: r['longest'])
     ok = all(r['ok'] for r in results)
     if not a.keep:

@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 # host depends on both). Sourced, so that the JDK chosen for the build is the
 # one the host starts.
 BUILD_TARGETS=salon_host . scripts/build.sh
-exec "${BUILD_DIR:-build}/desktop/salon" "$@"
+exec "$BUILD_DIR/desktop/salon" "$@"

@@ -208,7 +208,7 @@ def main():
     os.makedirs(os.path.join(OUT, "c"), exist_ok=True)
     jobs = compositions() + mock_screens()
     with cf.ProcessPoolExecutor(os.cpu_count() or 4) as ex:
-        done = list(ex.map(run_job, jobs)) + list(ex.map(run_bleed, bleed_jobs()))
+        list(ex.map(run_job, jobs)) + list(ex.map(run_bleed, bleed_jobs()))
         ov = ex.submit(overview)
         c = os.path.join(OUT, "c")
         for n in (1, 2, 3):
@@ -227,7 +227,6 @@ def main():
             rows(files, len(BLEED_SHAPES[kind]), os.path.join(OUT, "bleed-%s.png" % kind))
         ov.result()
     print("contact sheets in", OUT)
-
 
 
 # ---- screens mocked up as the game lays them out ---------------------------
@@ -318,7 +317,6 @@ def mock_screens():
     # Daily bonus board (days 1..3 ticked), pop-up and exit question.
     sbw, sbh = img("DailyBonus/StatusBoard/background.png")[1]
     dw, dh = img("DailyBonus/StatusBoard/day_box.png")[1]
-    tw = img("GridItems/HairGrid/4.png")[1]
     order = ["GridItems/HairGrid/%d.png", "GridItems/HairColorGrid/%d.png", "GridItems/Crown/%d.png",
              "GridItems/Necklace/%d.png"]
     day_nodes = []

@@ -309,7 +309,6 @@ def render(d, shapes, mode, color="#ffffff", extras=True, back_mask=True, hide=(
 
 def _shape(d, s, mode, color, is_back):
     out = ""
-    neutral = mode == "neutral"
     fill = color if mode in ("color", "neutral") else "#ffffff"
     # Pictures drawn over a tint only darken or lighten: a hue of their own
     # would turn every chosen colour two-tone.

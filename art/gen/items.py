@@ -69,7 +69,6 @@ def crown(n):
             outline_pts.append((px, band_y - h * 0.18 - (0 if shape != "tiara" else h * 0.08)))
         outline_pts.append((x, y))
     outline_pts += [(cx + bw * 1.05, band_y + h * 0.1)]
-    curve = (cx + bw * 1.05, band_y + h * 0.1)
     dd = "M" + " L".join("%s,%s" % (f(x), f(y)) for x, y in outline_pts)
     dd += " Q%s,%s %s,%s Z" % (f(cx), f(band_y + h * 0.28), f(outline_pts[0][0]), f(outline_pts[0][1]))
     out = soft_shadow(d, path(dd, fill="#000"), dy=4, sd=3, op=0.25)

@@ -176,11 +176,11 @@ def pictures():
             o = "landscape" if land else "portrait"
             sz = scenes.BRAND_LANDSCAPE if land else (768, 1024)
             background("CrossPromoX/splash-%s-%s.png" % (brand, o), *sz,
-                       lambda bleed=False, b=brand, l=land: scenes.splash(b, l, bleed=bleed))
+                       lambda bleed=False, b=brand, ld=land: scenes.splash(b, ld, bleed=bleed))
             background("CrossPromoX/cpx_scene_%s_%s.png" % (short, o), *sz,
-                       lambda bleed=False, b=brand, l=land: scenes.splash(b, l, "scene", bleed))
+                       lambda bleed=False, b=brand, ld=land: scenes.splash(b, ld, "scene", bleed))
             add("CrossPromoX/cpx_banner_%s_%s.png" % (brand, o), *(scenes.BANNER_LANDSCAPE if land else (768, 102)),
-                lambda b=brand, l=land: scenes.promo_banner(b, l))
+                lambda b=brand, ld=land: scenes.promo_banner(b, ld))
     add("CrossPromoX/loading_circle.png", 200, 200, scenes.loading_circle)
     add("CrossPromoX/cpx_scene_play_button.png", 210, 84, panels.play_button_promo)
     add("CrossPromoX/star.png", 48, 48, particles.tex_star)
@@ -253,7 +253,10 @@ def main():
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         shutil.copyfile(src, dst)
         manifest.append("font %s" % rel)
-    nums = lambda n: " ".join(str(i) for i in range(1, n + 1))
+
+    def nums(n):
+        return " ".join(str(i) for i in range(1, n + 1))
+
     values = {
         "GridItems/Hair/": nums(9), "GridItems/HairGrid/": nums(9), "GridItems/HairColorGrid/": nums(9),
         "GridItems/Necklace/": nums(9), "GridItems/Crown/": nums(10),

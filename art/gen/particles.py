@@ -5,6 +5,7 @@ import face
 
 BASE = dict(positionType="free", blendAdditive=False)
 
+
 def spill(start, end):
     """A bottle pouring bubbles straight down onto the hair."""
     return dict(

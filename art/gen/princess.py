@@ -201,7 +201,7 @@ def style_thumb(n):
     head = g(mini_head(d, p, hair.style_shapes(n), hair.STYLE_COLORS[int(n)], sc),
              transform="translate(%s,%s) scale(%s)" % (f(w / 2), f(h * 0.52), f(sc)))
     return d.render(bg + g(head, clip_path=clip) + circle(w / 2, h / 2, w / 2 - 4, fill="none", stroke="#f59ac8",
-                                                         stroke_width=5))
+                                                          stroke_width=5))
 
 
 def card(n):

@@ -82,7 +82,6 @@ SIZES = {
 MOUTH_DX = -4.5
 
 
-
 def eye_point(frame):
     return frame["eyes"][0] * frame["w"], frame["eyes"][1] * frame["h"]
 

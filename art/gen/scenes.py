@@ -3,7 +3,7 @@ import math
 import random
 from svg import *
 import ui
-from ui import PINK, BERRY, MINT, SKY, SUN, LILAC, CORAL, CREAM, INK
+from ui import PINK, BERRY, MINT, SUN
 
 W, H = 768, 1024
 
@@ -35,7 +35,7 @@ def castle(d, cx, base, s):
     def tower(x, w, h, rh):
         t = rect(x - w / 2, base - h, w, h, 6, fill=wall, stroke=ol, stroke_width=5)
         t += path("M%s,%s L%s,%s L%s,%s Z" % (f(x - w * 0.62), f(base - h + 4), f(x), f(base - h - rh),
-                                             f(x + w * 0.62), f(base - h + 4)), fill=roof, stroke="#6d4fb8", stroke_width=5,
+                                              f(x + w * 0.62), f(base - h + 4)), fill=roof, stroke="#6d4fb8", stroke_width=5,
                   stroke_linejoin="round")
         t += path("M%s,%s v-34 l24,9 l-24,9" % (f(x), f(base - h - rh)), fill=PINK, stroke=BERRY, stroke_width=3)
         t += rect(x - w * 0.16, base - h * 0.7, w * 0.32, h * 0.2, w * 0.16, fill="#8fd6ff", stroke=ol, stroke_width=4)
@@ -94,7 +94,6 @@ def main_menu_bg(bleed=False):
 
 def title(frame):
     d = Doc(660, 290)
-    rng = random.Random(10 + frame)
     out = ""
     # A crown over the words.
     out += path(smooth_closed([(250, 70), (285, 20), (310, 55), (330, 8), (350, 55), (375, 20), (410, 70)], 0.2),
@@ -422,7 +421,7 @@ def washing_margin(d):
     out = tiles_box(cx, cx + cw, cy, 820)
     out += rect(cx, 800, cw, cy + ch - 800, fill=d.lin([(0, "#ffd9ec"), (1, "#ffb7d9")], 0, 800, 0, 1024, units=True))
     out += rect(cx, 1024, cw, cy + ch - 1024, fill=d.lin([(0, "#ffb7d9", 0), (1, "#ffa8d1")], 0, 1024, 0, cy + ch,
-                                                          units=True))
+                                                         units=True))
     out += rect(cx, 796, cw, 14, fill="#ffffff")
     out += replay(7, lambda r: "".join(
         circle(x, y, rr, fill="#ffffff", opacity=0.35, stroke="#ffffff", stroke_width=2) +
@@ -589,7 +588,6 @@ def play_btn_small(cx, cy, r):
 def house_banner():
     w, h = 768, 110
     d = Doc(w, h)
-    b = BRANDS["veltoapps"]
     out = rect(0, 0, w, h, fill=d.lin([(0, "#ff8fc6"), (1, "#b89cff")], 0, 0, 1, 0))
     out += g(brand_logo(d, 0, 0, 0.36, "veltoapps"), transform="translate(64,55)")
     out += text(130, 50, "New games for little stars!", 30, fill="#ffffff", anchor="start", stroke=BERRY, sw=5)

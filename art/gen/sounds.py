@@ -164,7 +164,7 @@ def music(path):
 
 
 def noise(n, rng, lp=None, hp=None):
-    out, y, x_prev, hp_y = [], 0.0, 0.0, 0.0
+    out, y = [], 0.0
     for _ in range(n):
         x = rng.uniform(-1, 1)
         if lp:

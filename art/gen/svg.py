@@ -13,7 +13,9 @@ def hex2rgb(c):
 
 
 def rgb2hex(r, g, b):
-    cl = lambda v: max(0, min(255, int(round(v))))
+    def cl(v):
+        return max(0, min(255, int(round(v))))
+
     return "#%02x%02x%02x" % (cl(r), cl(g), cl(b))
 
 

@@ -99,7 +99,6 @@ def scissors(open_):
     d = Doc(220, 160)
     a = 22 if open_ else 6
     out = ""
-    blade = "#e7eef7"
     for s in (-1, 1):
         ang = s * a
         body = (rect(30, -9, 150, 18, 9, fill=d.lin([(0, "#ffffff"), (1, "#aebccf")], 0, 0, 0, 1),
@@ -147,7 +146,7 @@ def tick(size=60):
     d = Doc(size, size)
     out = circle(size / 2, size / 2, size * 0.44, fill=MINT, stroke=outline_of(MINT), stroke_width=4)
     out += path("M%s,%s L%s,%s L%s,%s" % (f(size * 0.28), f(size * 0.52), f(size * 0.44), f(size * 0.68), f(size * 0.74),
-                                         f(size * 0.34)), fill="none", stroke="#fff", stroke_width=size * 0.12,
+                                          f(size * 0.34)), fill="none", stroke="#fff", stroke_width=size * 0.12,
                 stroke_linecap="round", stroke_linejoin="round")
     return d.render(out)
 
@@ -235,7 +234,7 @@ def bubble(color, size=64, opaque=False):
     out = ""
     for cx, cy, r in ((0.42, 0.55, 0.3), (0.68, 0.4, 0.22), (0.66, 0.72, 0.18), (0.3, 0.3, 0.16)):
         out += circle(cx * size, cy * size, r * size, fill=d.rad([(0, "#ffffff"), (0.7, lighten(color, 0.3)), (1, color)],
-                                                                  0.4, 0.35, 0.65),
+                                                                 0.4, 0.35, 0.65),
                       stroke=darken(color, 0.25), stroke_width=2)
         out += circle((cx - r * 0.35) * size, (cy - r * 0.35) * size, r * size * 0.25, fill="#fff", opacity=0.9)
     return d.render(out)
@@ -439,7 +438,7 @@ def photo_icon(cx, cy, s, rot=0, fill=SKY):
     iw, ih = w - s * 0.3, h - s * 0.3
     body += rect(-iw / 2, -ih / 2, iw, ih, s * 0.06, fill=fill)
     body += path("M%s,%s Q%s,%s %s,%s L%s,%s Z" % (f(-iw / 2), f(ih / 2), f(-iw * 0.1), f(-ih * 0.15), f(iw / 2),
-                                                    f(ih * 0.25), f(iw / 2), f(ih / 2)), fill=MINT)
+                                                   f(ih * 0.25), f(iw / 2), f(ih / 2)), fill=MINT)
     body += circle(iw * 0.2, -ih * 0.18, s * 0.14, fill=SUN)
     return g(body, transform="translate(%s,%s) rotate(%s)" % (f(cx), f(cy), f(rot)))
 
@@ -469,7 +468,7 @@ def gallery_button(size=120):
     out += path("M%s,%s L%s,%s" % (f(ax), f(ay - size * 0.14), f(ax), f(ay + size * 0.08)), stroke=BERRY,
                 stroke_width=size * 0.06, stroke_linecap="round", fill="none")
     out += path("M%s,%s L%s,%s L%s,%s" % (f(ax - size * 0.08), f(ay), f(ax), f(ay + size * 0.09), f(ax + size * 0.08),
-                                         f(ay)), stroke=BERRY, stroke_width=size * 0.06, stroke_linecap="round",
+                                          f(ay)), stroke=BERRY, stroke_width=size * 0.06, stroke_linecap="round",
                 stroke_linejoin="round", fill="none")
     return d.render(out)
 
@@ -489,7 +488,7 @@ def album_placeholder(w=144, h=192):
     out = rect(0, 0, w, h, 4, fill="#eee6f2")
     out += g(photo_icon(w / 2, h / 2, w * 0.3, 0, fill="#cfd6dc"), opacity="0.55")
     out += path("M%s,%s L%s,%s L%s,%s L%s,%s" % (f(w * 0.62), f(h * 0.3), f(w * 0.5), f(h * 0.45), f(w * 0.58),
-                                                f(h * 0.55), f(w * 0.45), f(h * 0.7)), stroke="#fff",
+                                                 f(h * 0.55), f(w * 0.45), f(h * 0.7)), stroke="#fff",
                 stroke_width=w * 0.045, fill="none", stroke_linejoin="round", stroke_linecap="round")
     return d.render(out)
 

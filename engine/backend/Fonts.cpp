@@ -63,7 +63,9 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int maxWidth, std::vect
         size_t sp = para.find(' ', i);
         std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
         i = sp == std::string::npos ? para.size() : sp + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
+        std::string candidate = line;
+        if (!candidate.empty()) candidate += ' ';
+        candidate += word;
         if (measure(f, candidate) <= maxWidth) {
             line = candidate;
             continue;

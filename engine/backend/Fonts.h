@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own name for its font record.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace eng::backend {
 

@@ -325,6 +325,8 @@ protected:
     Ref<IntervalAction> inner_;
 };
 
+// The macros name classes: a class name cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENG_EASE(Name)                              \
     class Name : public EaseAction {                \
     public:                                         \
@@ -358,5 +360,6 @@ ENG_EASE_PERIOD(EaseElasticIn)
 ENG_EASE_PERIOD(EaseElasticOut)
 ENG_EASE_PERIOD(EaseElasticInOut)
 #undef ENG_EASE_PERIOD
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace eng

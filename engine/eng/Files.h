@@ -52,7 +52,7 @@ public:
     bool isPopupNotify() const;
 
     // Whole-file reads refuse anything larger (a sanity cap, not a quota).
-    static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
     // Changes whenever the writable directory is set, so holders of files
     // inside it (the settings store) can notice and reopen.
     unsigned long writablePathVersion() const;

@@ -64,7 +64,7 @@ private:
 
 class HttpClient {
 public:
-    static constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxBodyBytes = size_t{4} << 20;
     static constexpr long kMaxRedirects = 5;
     static HttpClient* instance();
     void send(HttpRequest* request);         // retains until the handler ran

@@ -95,7 +95,7 @@ public:
         return *this;
     }
     Ref& operator=(const Ref& o) {
-        reset(o.p_);
+        if (this != &o) reset(o.p_);
         return *this;
     }
     Ref& operator=(Ref&& o) noexcept {

@@ -33,7 +33,7 @@ Texture* defaultDot() {
     static Texture* dot = nullptr;  // kept for the process: no release in static destruction
     if (!dot) {
         const int n = 32;
-        std::vector<uint8_t> px(n * n * 4, 255);
+        std::vector<uint8_t> px(size_t{n} * n * 4, 255);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;

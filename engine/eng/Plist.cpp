@@ -9,6 +9,13 @@
 
 namespace eng::plist {
 
+Value::Value() = default;
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
 const Value* Value::find(const std::string& key) const {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (it->first == key) return &it->second;

@@ -18,6 +18,15 @@ struct Value {
     std::vector<Value> items;                            // Array
     std::vector<std::pair<std::string, Value>> entries;  // Dict, in file order
 
+    // Out of line: a dict holds pairs of this very type, which must be
+    // complete before the vectors' members are made.
+    Value();
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+    ~Value();
+
     bool isNumber() const { return type == Type::Real || type == Type::Integer || type == Type::Bool; }
     // Dict look-up; nullptr if absent (the last entry wins on duplicates).
     const Value* find(const std::string& key) const;

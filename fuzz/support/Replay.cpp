@@ -28,11 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 #ifndef SALON_REPLAY_MALLOC_LIMIT
 #define SALON_REPLAY_MALLOC_LIMIT 1
 #include <cstdlib>
+// glibc's own allocator under these names; NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 namespace {
 constexpr size_t kMallocLimit = size_t(1) << 30;
 void tooLarge(size_t n) {

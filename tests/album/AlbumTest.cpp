@@ -3,7 +3,7 @@
 // keeps the newest 100, every bad case leaves what is there, and a photo
 // reaches the gallery only through the grown-up guard.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <fstream>

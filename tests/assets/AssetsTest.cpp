@@ -179,7 +179,7 @@ TEST_F(Assets, EveryPathTheCodeNamesExists) {
                 if (!exp.empty()) {
                     // Every value the art writes for this pattern must be there.
                     for (auto& p : exp)
-                        if (!exists(p)) missing.push_back(where + " as " + p);
+                        if (!exists(p)) missing.push_back(std::string(where).append(" as ").append(p));
                 } else if (isPattern(lit) || isTail(lit)) {
                     if (!isPattern(lit) && exists(lit)) continue;
                     std::regex re = patternRegex(lit, isTail(lit));

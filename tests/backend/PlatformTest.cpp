@@ -49,7 +49,7 @@ TEST_F(PlatformTest, TapDragAndKeysReachTheDispatchers) {
 
 TEST_F(PlatformTest, TextureContentSizeFollowsTheScaleFactor) {
     // A 100 x 50 picture file.
-    std::vector<uint8_t> px(100 * 50 * 4, 255);
+    std::vector<uint8_t> px(size_t{100} * 50 * 4, 255);
     Ref<Image> img(Image::create());
     ASSERT_TRUE(img->initWithRGBA(100, 50, px.data()));
     std::string path = writableDir + "pic.png";

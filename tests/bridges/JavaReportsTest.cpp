@@ -154,6 +154,7 @@ TEST_F(JavaTest, TheJvmChecksReportALocalReferenceLeak) {
     JNIEnv* env = eng::Java::getEnv();
     // Leaked at the thread's top level, where the bridges run.
     std::vector<jstring> leaked;
+    leaked.reserve(64);
     for (int i = 0; i < 64; ++i) leaked.push_back(env->NewStringUTF("leak"));
     for (jstring s : leaked) env->DeleteLocalRef(s);
     auto warnings = java.finish();

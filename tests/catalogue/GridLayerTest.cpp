@@ -114,7 +114,8 @@ TEST_F(GridLayerTest, CellsRunThreeToARowDownwards) {
     // The cells' menu is offset by half a cell inside the scroll view.
     Node* menu = grid->cells->at<Node>(0)->getParent();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->getPosition(), Vec2(float(kCw / 2), float(kCh / 2)));
+    constexpr int halfW = kCw / 2, halfH = kCh / 2;  // the cell is placed in whole points
+    EXPECT_EQ(menu->getPosition(), Vec2(float(halfW), float(halfH)));
 }
 
 TEST_F(GridLayerTest, LockedItemsCarryAPadlockOnTheirBottomEdge) {

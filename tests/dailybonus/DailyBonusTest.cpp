@@ -1,7 +1,7 @@
 // The daily bonus against the real settings store, with the game clock moved
 // instead of waiting days.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "../core/GameTestSupport.h"

@@ -63,7 +63,7 @@ EXPECTED = (
 
 SHOTS = ['01-main-menu-bonus', '02-character-selection', '2-character-selection', '3-main-menu']
 SHOTS += ['%d-%s' % (v, s) for v in (1, 2) for s in ('washing', 'drying', 'combing', 'cutting', 'styling',
-                                                        'decoration', 'end-framed')]
+                                                     'decoration', 'end-framed')]
 SHOTS += ['1-styling-styles', '1-decoration-crowns', '1-end-flash', '1-end-photo']
 
 

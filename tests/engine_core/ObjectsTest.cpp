@@ -36,7 +36,8 @@ TEST_F(CoreTest, PoolReleasesWhatDyingObjectsAutoreleaseInTheSameDrain) {
     int deaths = 0;
     struct Chain : Probe {
         using Probe::Probe;
-        ~Chain() override { (new Probe(deaths_))->autorelease(); }
+        // A failed allocation here ends the test run, which is what it should do.
+        ~Chain() override { (new Probe(deaths_))->autorelease(); }  // NOLINT(bugprone-unhandled-exception-at-new)
     };
     (new Chain(&deaths))->autorelease();
     AutoreleasePool::instance().drain();

@@ -1,6 +1,7 @@
 // The audio engine's state: music pauses and resumes where it was, effects
 // end by their length or loop until stopped, and the same holds with a
 // (dummy) device open.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -65,7 +66,7 @@ protected:
     }
     // Frames through the director, whose frame hook advances the audio.
     static void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i)
             eng::Director::instance()->mainLoopStep(1.0f / 60);
     }
     std::string root;
@@ -189,6 +190,7 @@ TEST_F(AudioTest, WithADeviceTheMixerFollowsTheSameState) {
     EXPECT_EQ(a->currentMusic(), "Sounds/background_loop.wav");
 
     std::vector<unsigned> ids;
+    ids.reserve(40);
     for (int i = 0; i < 40; ++i)
         ids.push_back(a->playEffect("Sounds/hair_dryer.wav", true));  // more than the channels at start
     for (unsigned id : ids) EXPECT_NE(id, 0u);

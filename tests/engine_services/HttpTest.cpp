@@ -32,7 +32,7 @@ bool streamBody(const LoopbackServer::Conn& c, size_t n, bool chunked) {
     std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
     head += chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(n) + "\r\n";
     if (!c.send(head + "\r\n")) return false;
-    const std::string block(64 * 1024, 'b');
+    const std::string block(size_t{64} << 10, 'b');
     for (size_t sent = 0; sent < n;) {
         std::string part = block.substr(0, std::min(block.size(), n - sent));
         if (!c.send(chunked ? chunk(part) : part)) return false;
@@ -72,7 +72,7 @@ protected:
             return false;
         });
         server.route("/big-chunked", [](const LoopbackServer::Conn& c, const std::string&) {
-            streamBody(c, HttpClient::kMaxBodyBytes + 64 * 1024, true);
+            streamBody(c, HttpClient::kMaxBodyBytes + (size_t{64} << 10), true);
             return false;
         });
         server.route("/cap-chunked", [](const LoopbackServer::Conn& c, const std::string&) {
@@ -96,7 +96,7 @@ protected:
     };
 
     HttpRequest* get(const std::string& url, const std::string& tag, Seen* seen,
-                     std::vector<std::string> headers = {}) {
+                     const std::vector<std::string>& headers = {}) {
         HttpRequest* r = HttpRequest::create();
         r->setUrl(url);
         r->setRequestType(HttpRequest::Type::Get);

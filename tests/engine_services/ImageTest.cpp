@@ -76,7 +76,8 @@ std::vector<unsigned char> tiff(const uint8_t* rgba, int w, int h, bool bigEndia
     u16(8);
     u16(8);
     u16(8);
-    for (int i = 0; i < w * h; ++i) d.insert(d.end(), {rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]});
+    for (int i = 0; i < w * h; ++i)
+        d.insert(d.end(), {rgba[size_t(i) * 4], rgba[size_t(i) * 4 + 1], rgba[size_t(i) * 4 + 2]});
     return d;
 }
 
@@ -140,10 +141,10 @@ TEST_F(ImageTest, PngAndTiffDecodeExactlyToStraightRgbaTopRowFirst) {
 }
 
 TEST_F(ImageTest, JpegDecodesToItsSizeAndColours) {
-    std::vector<uint8_t> px(16 * 8 * 4);
+    std::vector<uint8_t> px(size_t{16} * 8 * 4);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) {
-            uint8_t* p = &px[(y * 16 + x) * 4];
+            uint8_t* p = &px[size_t(y * 16 + x) * 4];
             p[0] = x < 8 ? 220 : 20;  // red left half, blue right half
             p[1] = 30;
             p[2] = x < 8 ? 20 : 220;
@@ -155,8 +156,8 @@ TEST_F(ImageTest, JpegDecodesToItsSizeAndColours) {
     ASSERT_TRUE(decode(bytes, img));
     EXPECT_EQ(img.getWidth(), 16);
     EXPECT_EQ(img.getHeight(), 8);
-    const uint8_t* left = &img.rgba()[(4 * 16 + 2) * 4];
-    const uint8_t* right = &img.rgba()[(4 * 16 + 13) * 4];
+    const uint8_t* left = &img.rgba()[size_t{4 * 16 + 2} * 4];
+    const uint8_t* right = &img.rgba()[size_t{4 * 16 + 13} * 4];
     EXPECT_NEAR(left[0], 220, 12);
     EXPECT_NEAR(left[2], 20, 12);
     EXPECT_NEAR(right[0], 20, 12);
@@ -197,7 +198,7 @@ TEST_F(ImageTest, SavesRgbPngWithoutAlphaAndReloads) {
 TEST_F(ImageTest, GarbageTruncatedAndOversizedInputFailsCleanly) {
     auto png = encode(kPixels, 3, 2, false);
     auto tif = tiff(kPixels, 3, 2, false);
-    std::vector<uint8_t> big(16 * 8 * 4, 200);
+    std::vector<uint8_t> big(size_t{16} * 8 * 4, 200);
     auto jpg = encode(big.data(), 16, 8, true);
     ASSERT_FALSE(png.empty());
     ASSERT_FALSE(jpg.empty());

@@ -43,6 +43,7 @@ TEST_F(RandomSeed, TheSameSeedReplaysNumbersAndParticles) {
     auto draws = [](long seed) {
         Random::seed(seed);
         std::vector<long> v;
+        v.reserve(5);
         for (int i = 0; i < 5; ++i) v.push_back(mrand48());
         return v;
     };

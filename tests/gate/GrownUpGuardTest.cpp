@@ -186,7 +186,8 @@ protected:
     GuardedMenu() { runsOwnScene = false; }
     std::string javaSettings() const override { return "reachability = 2\n"; }
     void SetUp() override {
-        GateTest::SetUp();
+        // Not Guard's set-up: its question and its own buttons are not wanted here.
+        GateTest::SetUp();   // NOLINT(bugprone-parent-virtual-call)
         question(1, 30, 8);  // 22
         GrownUpGuard::setOn(true);
         // Accepted before, so the menu holds the privacy button.
@@ -247,7 +248,7 @@ class GuardedEndScene : public Guard {
 protected:
     GuardedEndScene() { runsOwnScene = false; }
     void SetUp() override {
-        GateTest::SetUp();
+        GateTest::SetUp();  // NOLINT(bugprone-parent-virtual-call): as above
         question(0, 4, 4);  // 8
         GrownUpGuard::setOn(true);
         GameManager* gm = GameManager::sharedGameManager();

@@ -158,7 +158,7 @@ namespace {
 class ScriptRun : public salon_test::EngineTest {
 protected:
     // Plays a script to its end (or 10000 frames); returns the runner's error.
-    std::string play(const std::string& text, std::function<void()> atStart = nullptr) {
+    std::string play(const std::string& text, const std::function<void()>& atStart = nullptr) {
         ParseResult r = parse(text);
         EXPECT_TRUE(r.ok) << r.error;
         Runner run(r.commands, true);

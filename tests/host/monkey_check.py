@@ -27,7 +27,7 @@ def run(name, *args, timeout=300):
 def body(script):
     # The header names the file itself; the events follow it.
     with open(os.path.join(WORK, script)) as f:
-        return [l for l in f.read().splitlines() if not l.startswith('#')]
+        return [ln for ln in f.read().splitlines() if not ln.startswith('#')]
 
 
 def picture(name):
@@ -58,12 +58,13 @@ check(summary(out_b) == sa, 'same seed, same summary: %r %r' % (summary(out_b), 
 check(body('a.script') == body('b.script'), 'same seed, same events')
 check(picture('a.png') == picture('b.png'), 'same seed, same final picture')
 check(body('a.script') != body('c.script'), 'another seed, other events')
-events = [int(m.group(1)) for l in body('a.script') for m in [re.search(r'# (\d+)$', l)] if m]
+events = [int(m.group(1)) for ln in body('a.script') for m in [re.search(r'# (\d+)$', ln)] if m]
 check(events and events[0] == 1 and events[-1] == 300 and events == sorted(events), 'events numbered 1 to 300 in order')
 
 # The written script replays the run, restart included.
 header = open(os.path.join(WORK, 'a.script')).read().splitlines()[:3]
-check(any('--restart-on-quit' in l and '--start-scene washing' in l and '--seed 9' in l for l in header), 'the header says how to replay: %r' % header)
+check(any('--restart-on-quit' in ln and '--start-scene washing' in ln and '--seed 9' in ln for ln in header),
+      'the header says how to replay: %r' % header)
 rc_r, out_r, err_r = run('r', '--seed', '9', '--restart-on-quit', '--script', 'a.script', '--screenshot', 'r.png')
 check(rc_r == 0, 'replay exits 0: %d %s' % (rc_r, err_r[-400:]))
 m = re.search(r'^script: \d+ commands, (\d+) restarts, 0 crashes, 0 hangs', out_r, re.M)
@@ -76,7 +77,7 @@ check(rc_x == 1, 'a crash makes the run fail: %d' % rc_x)
 check(re.search(r'^monkey: crash at event 40 of seed 5 \(', err_x, re.M) is not None, 'crash reported: %s' % err_x[-600:])
 sx = summary(out_x)
 check(sx is not None and sx[0] == 60 and sx[2] == 1, 'the run goes on after the crash: %r' % out_x)
-check(any(l.endswith('# 40') for l in body('x.script')), 'the crashing event is in the script')
+check(any(ln.endswith('# 40') for ln in body('x.script')), 'the crashing event is in the script')
 
 # A hang: the launch stops drawing frames.
 rc_h, out_h, err_h = run('h', '--monkey', '30', '--monkey-seed', '5', '--monkey-hang-at', '20', '--hang-seconds', '1')

@@ -1,7 +1,7 @@
 // The server client's rules that need no server: icon file names, the
 // priority order, the delegate and base settings, and the cache file's
 // all-or-nothing replacement, also when the writer is killed mid-write.
-#include <signal.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +36,7 @@ bool ConfigServer::start(const std::string& logDir, const std::vector<std::strin
                                      root,      "--icons", icons,  "--log",  requestLog_};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int rc = posix_spawnp(&pid_, "python3", &fa, nullptr, argv.data(), environ);

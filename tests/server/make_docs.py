@@ -54,7 +54,7 @@ dump("mode-string", {"crossPromoMode": "true", "adPlacementPriorities": good_ads
 dump("root-array", [{"adPlacementPriorities": []}])
 dump("missing-texts", {"adPlacementPriorities": [
     {"adPlacementTag": "at_launch", "adPriorities": [e("ADMOB", 1), {"adNetworkName": "CHARTBOOST", "priority": 2},
-                                                      {"adNetworkName": 7, "adTypeTag": "Banner"}, e("HEYZAP", 3)]},
+                                                     {"adNetworkName": 7, "adTypeTag": "Banner"}, e("HEYZAP", 3)]},
     {"adPriorities": [e("INMOBI", 1)]}],
     "crossPromo": {"crossPromoDetails": [
         g("Pet Doctor", 2, "PD", "petdoctor"),

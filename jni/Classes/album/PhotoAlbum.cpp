@@ -28,7 +28,7 @@ constexpr const char* kHeader = "salon photo album 1";
 constexpr const char* kSeenKey = "PhotoAlbumSeen";
 constexpr int kMaxNumber = 999999;
 // A record of a full album is about 7 KB; anything far larger is not one.
-constexpr size_t kMaxRecordBytes = 64 * 1024;
+constexpr size_t kMaxRecordBytes = size_t{64} * 1024;
 
 std::string numbered(int n, const char* tail) {
     char name[48];

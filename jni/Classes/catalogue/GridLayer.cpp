@@ -83,8 +83,8 @@ void GridLayer::fillList() {
     const int n = static_cast<int>(items ? items->count() : 0);
     const int cw = static_cast<int>(0.26f * boardSize.width);
     const int ch = static_cast<int>(0.27f * boardSize.height);
-    scrollView->setContentSize(
-        Size(0.85f * boardSize.width, GameManager::getHeightAdjustedPoint(float(ch * (n / 3 + 1)))));
+    const int rows = n / 3 + 1;
+    scrollView->setContentSize(Size(0.85f * boardSize.width, GameManager::getHeightAdjustedPoint(float(ch * rows))));
     const float contentHeight = scrollView->getContentSize().height;
     const int mx = static_cast<int>(GameManager::getWidthAdjustedPoint(20));
     const int y0 = static_cast<int>(contentHeight - GameManager::getHeightAdjustedPoint(200));
@@ -95,7 +95,8 @@ void GridLayer::fillList() {
         // One sprite as both the normal and the selected look.
         Sprite* base = Sprite::create("Grid/item_base.png");
         SpriteItem* cell = SpriteItem::create(base, base, bind(this, &GridLayer::menuItemCallback));
-        cell->setPosition(float((i % 3) * cw + mx), float(y0 - (i / 3) * ch));
+        const int column = i % 3, row = i / 3;
+        cell->setPosition(float(column * cw + mx), float(y0 - row * ch));
         cells->addObject(cell);
         menu->addItem(cell);
         if (!item) continue;
@@ -114,7 +115,8 @@ void GridLayer::fillList() {
             cell->addChild(lock);
         }
     }
-    menu->setPosition(float(cw / 2), float(ch / 2));
+    const int halfW = cw / 2, halfH = ch / 2;  // whole points
+    menu->setPosition(float(halfW), float(halfH));
     scrollView->addChild(menu, 1);
     scrollView->setContentOffset(Vec2(0, scrollView->minContainerOffset().y), false);
 }

@@ -190,7 +190,8 @@ bool CrossPromoX::CPX_openStoreLink(const std::string& link) {
 }
 
 void CrossPromoX::openGamePage(CrossPromo* game, const char* action) {
-    const std::string url = game ? promoText(game->getMarketUrl()) : std::string();
+    if (!game) return;
+    const std::string url = promoText(game->getMarketUrl());
     if (url.empty()) return;
     if (!isOpenableStoreLink(url)) {
         CPX_openStoreLink(url);  // logs why it stays closed
