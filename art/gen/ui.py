@@ -220,7 +220,6 @@ def foam(tint, size=96, seed=1):
     for _ in range(9):
         a = r.uniform(0, 6.283)
         rr = r.uniform(0.18, 0.34)
-        import math
         spots.append((0.5 + rr * math.cos(a), 0.5 + rr * math.sin(a), r.uniform(0.05, 0.09)))
     for x, y, rad in sorted(spots, key=lambda s: -s[2]):
         out += circle(x * size, y * size, rad * size, fill=body, stroke=ring, stroke_width=max(1.2, size / 64.0),

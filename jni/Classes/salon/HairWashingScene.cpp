@@ -364,13 +364,14 @@ bool HairWashingScene::onHair(Vec2 point) const {
 // edge stays on her hair.
 float HairWashingScene::fittedScale(Vec2 point, float radius, float wanted) const {
     if (!hairMask) return wanted;
-    for (float s = wanted; s > 0.35f; s *= 0.85f) {
+    for (float s = wanted; s > 0.35f;) {
         bool inside = true;
         for (int k = 0; k < 8 && inside; ++k) {
             const float a = 0.785398f * k, r = 0.75f * radius * s;
             inside = onHair(point + Vec2(r * std::cos(a), r * std::sin(a)));
         }
         if (inside) return s;
+        s *= 0.85f;
     }
     return 0.35f;
 }
