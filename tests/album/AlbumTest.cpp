@@ -273,38 +273,69 @@ TEST_F(Album, KeepsTheNewest100AndLoadsOnlyTheThumbnailsInView) {
     EXPECT_LE(s->loadedThumbnails(), 6 * AlbumScene::kColumns);
 }
 
-// Each bad case: what is on disk before, what is done to it, and what the
-// album must show and keep.
+// What a writable folder's album is on disk: the record and the names of
+// the files beside it, or the bytes of whatever stands in the folder's place.
+std::string albumOnDisk(const std::string& writable) {
+    const std::string dir = writable + "album";
+    if (!Files::instance()->isDirectory(dir)) return "not a folder: " + readAll(dir);
+    std::string s = readAll(dir + "/album.txt");
+    std::vector<Files::Entry> entries;
+    Files::instance()->listDirectory(dir + "/", entries);
+    for (const auto& e : entries) s += "\n" + e.name;
+    return s;
+}
+
+// Each bad case: what is done to an album of three photos, what the album
+// then shows, the one line that tells of it, and whether a new photo is kept.
+// A photo that is not kept leaves the album exactly as it was, with one
+// line; where the trouble passes (the disk has room again) the album goes
+// on.
 TEST_F(Album, BadCasesLoseNothing) {
     struct Case {
         const char* name;
         std::function<void(const std::string& writable)> spoil;
+        std::function<void()> mend;  // the trouble passes; none: it stays
         size_t photosShown;
         const char* logLine;
+        bool keepsNewPhoto;
+        int placeholderOf;  // the photo whose cell shows the placeholder, 0 for none
     };
+    static rlimit fileSizeBefore{};
     const std::vector<Case> cases = {
+        {"full disk",
+         [](const std::string&) {
+             // The writes fail as on a full disk: far below a picture,
+             // above nothing else the case writes.
+             signal(SIGXFSZ, SIG_IGN);
+             getrlimit(RLIMIT_FSIZE, &fileSizeBefore);
+             rlimit small = fileSizeBefore;
+             small.rlim_cur = 1000;
+             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+         },
+         [] { setrlimit(RLIMIT_FSIZE, &fileSizeBefore); }, 3,
+         "album: the photo was not kept (cannot write the picture); the album is as it was", false, 0},
         {"damaged thumbnail",
-         [](const std::string& w) { writeAll((w + "album/") + "photo-000002-thumb.png", "not a picture"); }, 3,
-         "album: photo 2 has no readable thumbnail; a placeholder shows"},
-        {"missing thumbnail", [](const std::string& w) { unlink(((w + "album/") + "photo-000003-thumb.png").c_str()); },
-         3, "album: photo 3 has no readable thumbnail; a placeholder shows"},
+         [](const std::string& w) { writeAll(w + "album/photo-000002-thumb.png", "not a picture"); }, nullptr, 3,
+         "album: photo 2 has no readable thumbnail; a placeholder shows", true, 2},
+        {"missing thumbnail", [](const std::string& w) { unlink((w + "album/photo-000003-thumb.png").c_str()); },
+         nullptr, 3, "album: photo 3 has no readable thumbnail; a placeholder shows", true, 3},
         {"damaged record",
-         [](const std::string& w) { writeAll((w + "album/") + "album.txt", "salon photo album 1\nnext x\n\x01"); }, 3,
-         "album: the record was damaged"},
-        {"missing record", [](const std::string& w) { unlink(((w + "album/") + "album.txt").c_str()); }, 3,
-         "album: no record; rebuilt from 3 photos"},
+         [](const std::string& w) { writeAll(w + "album/album.txt", "salon photo album 1\nnext x\n\x01"); }, nullptr, 3,
+         "album: the record was damaged", true, 0},
+        {"missing record", [](const std::string& w) { unlink((w + "album/album.txt").c_str()); }, nullptr, 3,
+         "album: no record; rebuilt from 3 photos", true, 0},
         {"folder is a file",
          [](const std::string& w) {
-             salon_test::removeTree((w + "album/"));
+             salon_test::removeTree(w + "album/");
              writeAll(w + "album", "someone's file");
          },
-         0, "is not a folder; the album shows empty"},
+         nullptr, 0, "is not a folder; the album shows empty", false, 0},
         {"folder cannot be read",
          [](const std::string& w) {
-             salon_test::removeTree((w + "album/"));
+             salon_test::removeTree(w + "album/");
              ASSERT_EQ(symlink((w + "album").c_str(), (w + "album").c_str()), 0);
          },
-         0, "the album shows empty"},
+         nullptr, 0, "the album shows empty", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,76 +344,52 @@ TEST_F(Album, BadCasesLoseNothing) {
         Files::instance()->setWritablePath(writableDir);
         keep(3);
         ASSERT_EQ(album->photos().size(), 3u);
-        c.spoil(writableDir);
-        const std::string outside = readAll(writableDir + "album");
         logs.clear();
+        c.spoil(writableDir);
+
+        // The album shows what is there; a cell whose thumbnail is spoilt
+        // shows the placeholder, every other its own thumbnail.
         AlbumScene* s = openAlbum();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->cells.size(), c.photosShown);
-        EXPECT_EQ(logCount(c.logLine), 1u);
-        // Every other cell shows its own thumbnail.
         for (int i = 0; i < int(s->cells.size()); ++i) {
             Texture* t = textureOf(cellPicture(s, i));
             ASSERT_NE(t, nullptr);
-            const bool spoilt =
-                std::string(c.name).find("thumbnail") != std::string::npos &&
-                (std::string(c.name).find("damaged") != std::string::npos ? s->photoNumberOfCell(i) == 2
-                                                                          : s->photoNumberOfCell(i) == 3);
-            EXPECT_EQ(t->getPath().find("Album/placeholder.png") != std::string::npos, spoilt) << "cell " << i;
-        }
-        if (c.photosShown == 0) {
-            // Nothing there is touched, and a new photo is refused.
-            logs.clear();
-            album->addPhoto(plainPhoto(99), 1, "style=1,colour=none,crown=none,necklace=none");
-            frames(1);
-            EXPECT_EQ(logCount("album: the photo was not kept (the album folder cannot be used)"), 1u);
-            EXPECT_FALSE(Files::instance()->isDirectory(writableDir + "album"));
-            EXPECT_EQ(readAll(writableDir + "album"), outside);
-        } else {
-            // The album goes on taking photos.
-            keep(1);
-            EXPECT_EQ(album->photos().size(), c.photosShown + 1);
+            EXPECT_EQ(t->getPath().find("Album/placeholder.png") != std::string::npos,
+                      s->photoNumberOfCell(i) == c.placeholderOf)
+                << "cell " << i;
         }
         if (std::string(c.name) == "damaged record") {
             EXPECT_TRUE(Files::instance()->pathExists(dir() + "album.txt.damaged"));
             EXPECT_EQ(readAll(dir() + "album.txt").rfind("salon photo album 1\nnext ", 0), 0u);
         }
+
+        // A new photo comes in.
+        const std::string before = albumOnDisk(writableDir);
+        int result = -1;
+        album->addPhoto(plainPhoto(99), 1, "style=1,colour=none,crown=none,necklace=none",
+                        [&result](bool ok) { result = ok; });
+        frames(2);
+        if (c.mend) c.mend();
+        EXPECT_EQ(result, int(c.keepsNewPhoto));
+        EXPECT_EQ(album->photos().size(), c.photosShown + c.keepsNewPhoto);
+        if (!c.keepsNewPhoto) {
+            EXPECT_EQ(logCount("album: the photo was not kept"), 1u);
+            EXPECT_EQ(albumOnDisk(writableDir), before);
+        }
+        EXPECT_EQ(logCount(c.logLine), 1u);
+
+        // Once the trouble has passed, the album goes on taking photos.
+        if (c.mend || c.keepsNewPhoto) {
+            const size_t n = album->photos().size();
+            const int newest = album->newestNumber();
+            keep(1);
+            EXPECT_EQ(album->photos().size(), n + 1);
+            EXPECT_GT(album->newestNumber(), newest);
+        }
         unlink((writableDir + "album").c_str());
         salon_test::removeTree(writableDir);
     }
-}
-
-// A disk that takes no more: the writes fail as on a full disk.
-TEST_F(Album, AFullDiskKeepsNoNewPhotoAndTheAlbumAsItWas) {
-    keep(2);
-    const std::string record = readAll(dir() + "album.txt");
-    std::vector<Files::Entry> before;
-    ASSERT_TRUE(Files::instance()->listDirectory(dir(), before));
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000;  // far below a picture, above nothing the test needs
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    logs.clear();
-    bool result = true;
-    album->addPhoto(plainPhoto(77), 2, "style=2,colour=none,crown=none,necklace=none",
-                    [&result](bool ok) { result = ok; });
-    frames(2);
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(logCount("album: the photo was not kept (cannot write the picture); the album is as it was"), 1u);
-    EXPECT_EQ(logCount("album:"), 1u);
-    EXPECT_EQ(album->photos().size(), 2u);
-    EXPECT_EQ(readAll(dir() + "album.txt"), record);
-    std::vector<Files::Entry> after;
-    ASSERT_TRUE(Files::instance()->listDirectory(dir(), after));
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].name, before[i].name);
-    // The game goes on, and so does the album once there is room.
-    keep(1);
-    EXPECT_EQ(album->photos().size(), 3u);
-    EXPECT_EQ(album->photos().back().number, 3);
 }
 
 TEST_F(Album, ToTheGalleryOnlyThroughTheGrownUpGuard) {
