@@ -18,6 +18,7 @@ class HairWashing : public salon_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Director::instance()->fitDesignSize(Size(768, 1024));  // as the launch fits it
         Director::instance()->runWithScene(HairWashingScene::scene());
         frames(1);
         scene = dynamic_cast<HairWashingScene*>(Director::instance()->getRunningScene()->getChildren().front());
@@ -228,6 +229,24 @@ TEST_F(HairWashing, NextLeadsToDrying) {
     seconds(0.6f);
     Node* layer = Director::instance()->getRunningScene()->getChildren().front();
     EXPECT_NE(dynamic_cast<HairDryingScene*>(layer), nullptr);
+}
+
+// On a wide screen the margins beside the design box are in sight: the
+// shower waits between its passes beyond the window's edge, not just beyond
+// the design screen's, and sprays from inside the window.
+class WideHairWashing : public HairWashing {
+protected:
+    WideHairWashing() { width = 2340, height = 1080; }
+};
+
+TEST_F(WideHairWashing, TheShowerWaitsOutsideTheWindowBetweenPasses) {
+    ASSERT_GT(Director::instance()->getDesignBox().minX(), 300);  // wide margins
+    auto drawn = [](const Node* n) { return n->getParent()->nodeToWorldTransform().applyToRect(n->boundingBox()); };
+    seconds(2.0f);  // spraying
+    EXPECT_GE(drawn(scene->shower).minX(), 0);
+    seconds(kShowerPass - 2.0f + 0.1f);  // gone again
+    EXPECT_LE(drawn(scene->shower).maxX(), 0);
+    EXPECT_EQ(scene->washingMode, HairWashingScene::kShampoo);
 }
 
 }  // namespace
