@@ -1,7 +1,6 @@
 // The desktop host: starts the game as a phone would (library loaded by the
 // Java part, then the renderer-initialisation entry, then the main loop), in
 // a window or headless, optionally played by a script. See README.md.
-#include <dlfcn.h>
 #include <csignal>
 #include <jni.h>
 #include <cerrno>
@@ -20,6 +19,8 @@
 #include "desktop/Launches.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/Monkey.h"
+#include "desktop/Options.h"
+#include "desktop/entries/Entries.h"
 #include "desktop/SceneNames.h"
 #include "core/SceneTable.h"
 #include "GameConfig.h"
@@ -30,188 +31,6 @@
 #include "eng/PlatformMain.h"
 
 namespace {
-
-const char* kUsage =
-    "usage: salon [options]\n"
-    "  --size WxH            frame size in pixels (default 576x768)\n"
-    "  --headless            no window, no audio; every frame is exactly 1/60 s\n"
-    "  --frames N            stop after N frames\n"
-    "  --seconds S           stop after S seconds (headless: round(S*60) frames)\n"
-    "  --screenshot FILE     save the last frame as PNG at the end\n"
-    "  --writable-dir DIR    the game's writable folder (saves, settings)\n"
-    "  --script FILE         play a script (see desktop/README.md)\n"
-    "  --no-jvm              do not start the Java part\n"
-    "  --java-settings FILE  desktop settings for the Java part\n"
-    "  --java-record FILE    record every call into the Java part, one line each\n"
-    "  --open-links          let the Java part open links in the browser\n"
-    "  --call NAME           call the game's extern \"C\" void NAME() after launch\n"
-    "  --clock-offset SECS   move the game's clock\n"
-    "  --seed N              fix the random seed (the same drops, bubbles, particles)\n"
-    "  --server-base URL     the configuration server to ask (http or https)\n"
-    "  --fetch               start the configuration-server fetch after launch\n"
-    "  --loading-scene       start through the loading scene (the server fetch)\n"
-    "  --play-game-promo     the same, with the promoted-games scene after it\n"
-    "  --demo                run the engine demo instead of the game\n"
-    "  --start-scene NAME    start the game at this scene (--list-scenes names them)\n"
-    "  --princess N          with --start-scene or --layout-check: the princess, 1 to 3\n"
-    "  --look SPEC           with --start-scene: style=N,colour=N,crown=N,necklace=N\n"
-    "  --list-scenes         the scenes --start-scene knows, one a line\n"
-    "  --monkey N            play N seeded random events; a quit starts the game again\n"
-    "  --monkey-seed S       the monkey's seed (default: from the clock, reported)\n"
-    "  --monkey-script FILE  write the events played as a script that replays the run\n"
-    "  --restart-on-quit     start the game again whenever it quits itself\n"
-    "  --hang-seconds S      a launch that draws no frame for S seconds hangs (default 20)\n"
-    "  --layout-check DIR    build every scene and overlay at each size, report what leaves the\n"
-    "                        window or the margins, write a contact sheet per size into DIR\n"
-    "  --layout-sizes LIST   the sizes for --layout-check: WxH,WxH,... or all (the default)\n"
-    "  --layout-jobs N       sizes checked at once (default 4)\n"
-    "  --layout-rule R       fit (the game's) or height (the scale from the height alone, as the\n"
-    "                        game once had it, to see what the check finds on it)\n"
-    "  --help                this text\n";
-
-struct Options {
-    int width = 576, height = 768;
-    bool headless = false;
-    long frames = -1;
-    double seconds = -1;
-    std::string screenshot, writableDir, script, javaSettings, javaRecord, call, serverBase;
-    bool noJvm = false, openLinks = false, demo = false, help = false, fetch = false;
-    bool loadingScene = false, playGamePromo = false;
-    double clockOffset = 0;
-    bool seedFixed = false;
-    long seed = 0;
-    std::string startScene, look;
-    int princess = 1;
-    bool princessGiven = false, listScenes = false;
-    long monkey = -1;  // events; -1: no monkey
-    uint64_t monkeySeed = 0;
-    bool monkeySeeded = false, restartOnQuit = false;
-    std::string monkeyScript;
-    double hangSeconds = 20;
-    long crashAt = 0, hangAt = 0;  // for testing the reports: fault before this event
-    desktop::LayoutRun layout;
-};
-
-bool parseNumber(const char* s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s, &end);
-    return end != s && *end == '\0' && std::isfinite(out);
-}
-
-// Returns an error text, or "" when the options are fine.
-std::string parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        double num = 0;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--no-jvm") {
-            o.noJvm = true;
-        } else if (a == "--open-links") {
-            o.openLinks = true;
-        } else if (a == "--loading-scene") {
-            o.loadingScene = true;
-        } else if (a == "--play-game-promo") {
-            o.loadingScene = o.playGamePromo = true;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--fetch") {
-            o.fetch = true;
-        } else if (a == "--server-base") {
-            if (!value(o.serverBase) ||
-                (o.serverBase.rfind("http://", 0) != 0 && o.serverBase.rfind("https://", 0) != 0))
-                return "--server-base needs an http:// or https:// address";
-        } else if (a.rfind("--layout-", 0) == 0) {
-            if (!value(v)) return a + " needs a value";
-            std::string why = desktop::parseLayoutOption(a, v, o.layout);
-            if (!why.empty()) return why;
-        } else if (a == "--size") {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 ||
-                h > 8192)
-                return "--size needs WxH, like 576x768";
-            o.width = w;
-            o.height = h;
-        } else if (a == "--frames") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num) || num > 1e12)
-                return "--frames needs a whole number";
-            o.frames = long(num);
-        } else if (a == "--seconds") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num > 1e7)
-                return "--seconds needs a number of seconds (up to 1e7)";
-            o.seconds = num;
-        } else if (a == "--clock-offset") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || std::fabs(num) > 1e10)
-                return "--clock-offset needs seconds (at most 1e10 either way)";
-            o.clockOffset = num;
-        } else if (a == "--seed") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num) || num > 4294967295.0)
-                return "--seed needs a whole number from 0 to 4294967295";
-            o.seedFixed = true;
-            o.seed = long(num);
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return "--screenshot needs a file";
-        } else if (a == "--writable-dir") {
-            if (!value(o.writableDir)) return "--writable-dir needs a folder";
-        } else if (a == "--script") {
-            if (!value(o.script)) return "--script needs a file";
-        } else if (a == "--java-settings") {
-            if (!value(o.javaSettings)) return "--java-settings needs a file";
-        } else if (a == "--java-record") {
-            if (!value(o.javaRecord)) return "--java-record needs a file";
-        } else if (a == "--call") {
-            if (!value(o.call)) return "--call needs a function name";
-        } else if (a == "--start-scene") {
-            if (!value(o.startScene)) return "--start-scene needs a scene name (--list-scenes names them)";
-        } else if (a == "--princess") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || (num != 1 && num != 2 && num != 3))
-                return "--princess needs 1, 2 or 3";
-            o.princess = int(num);
-            o.princessGiven = true;
-        } else if (a == "--look") {
-            if (!value(o.look) || o.look.empty()) return "--look needs style=N,colour=N,crown=N,necklace=N";
-        } else if (a == "--list-scenes") {
-            o.listScenes = true;
-        } else if (a == "--monkey" || a == "--monkey-crash-at" || a == "--monkey-hang-at") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num < 0 || num != std::floor(num) || num > 1e12)
-                return a + " needs a whole number of events";
-            (a == "--monkey" ? o.monkey : a == "--monkey-crash-at" ? o.crashAt : o.hangAt) = long(num);
-        } else if (a == "--monkey-seed") {
-            char* end = nullptr;
-            if (!value(v) || v.empty() || v[0] == '-') return "--monkey-seed needs a whole number";
-            errno = 0;
-            o.monkeySeed = std::strtoull(v.c_str(), &end, 10);
-            if (*end != '\0' || errno != 0) return "--monkey-seed needs a whole number";
-            o.monkeySeeded = true;
-        } else if (a == "--monkey-script") {
-            if (!value(o.monkeyScript)) return "--monkey-script needs a file";
-        } else if (a == "--restart-on-quit") {
-            o.restartOnQuit = true;
-        } else if (a == "--hang-seconds") {
-            if (!value(v) || !parseNumber(v.c_str(), num) || num <= 0 || num > 86400)
-                return "--hang-seconds needs a number of seconds";
-            o.hangSeconds = num;
-        } else {
-            return "unknown option " + a;
-        }
-    }
-    if (!o.look.empty() && o.startScene.empty()) return "--look needs --start-scene";
-    if (o.princessGiven && o.startScene.empty() && o.layout.dir.empty())
-        return "--princess needs --start-scene or --layout-check";
-    if (o.monkey >= 0 && !o.script.empty()) return "--monkey and --script do not go together";
-    if ((!o.monkeyScript.empty() || o.monkeySeeded || o.crashAt || o.hangAt) && o.monkey < 0)
-        return "--monkey-seed, --monkey-script and the faults need --monkey N";
-    return "";
-}
 
 // The monkey's script file: every event is written as it is made, so that
 // a crash leaves the events up to it on disk.
@@ -238,7 +57,7 @@ std::string seedText(uint64_t seed) { return std::to_string(static_cast<unsigned
 // One launch of the game, as a phone starts it, until the frames, the
 // script or the monkey's events run out, or the game quits. Returns the
 // host's exit code, or kLaunchGameQuit when the game ended itself.
-int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
+int runLaunch(const desktop::Options& o, const std::vector<eng::script::Command>* script,
               std::chrono::steady_clock::time_point launched) {
     desktop::RunState& st = desktop::runState();
     // A launch after the first is timed from its own start.
@@ -325,6 +144,7 @@ int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
             jo.recordFile = o.javaRecord;
             jo.openLinks = o.openLinks;
             jo.writableDir = eng::Files::instance()->getWritablePath();
+            jo.extraOptions = o.jvmOptions;
             jvm = eng::desktop::startJvm(jo);
             if (!jvm) eng::log("host: no JVM, going on without the Java part");
         }
@@ -338,25 +158,11 @@ int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
     hooks.launched = [&] {
         // The configuration server: where to ask, and the fetch the game's
         // own flow leaves to its loading scene.
-        if (!o.serverBase.empty() || o.fetch) {
-            auto useBase = reinterpret_cast<void (*)(const char*)>(dlsym(RTLD_DEFAULT, "salon_server_use_base"));
-            auto fetch = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "salon_server_fetch"));
-            if (!useBase || !fetch) {
-                std::fprintf(stderr, "salon: the game library has no configuration-server client\n");
-                stopJvm();
-                return 1;
-            }
-            if (!o.serverBase.empty()) useBase(o.serverBase.c_str());
-            if (o.fetch) fetch();
-        }
+        if (!o.serverBase.empty()) salon_server_use_base(o.serverBase.c_str());
+        if (o.fetch) salon_server_fetch();
         if (!o.call.empty()) {
-            auto fn = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, o.call.c_str()));
-            if (!fn) {
-                std::fprintf(stderr, "salon: no function %s in the game library\n", o.call.c_str());
-                stopJvm();
-                return 1;
-            }
-            fn();
+            desktop::Entry entry = desktop::findCallEntry(o.call.c_str());
+            if (entry) entry();
         }
         startTime = eng::Platform::seconds();
         return 0;
@@ -432,8 +238,8 @@ int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
 
 // One size of the layout check: a headless launch at that size with its own
 // save folder, the check driving its frames.
-int launchLayoutSize(Options o, const desktop::LayoutRun& run, desktop::LayoutSize size, const std::string& save,
-                     std::chrono::steady_clock::time_point launched) {
+int launchLayoutSize(desktop::Options o, const desktop::LayoutRun& run, desktop::LayoutSize size,
+                     const std::string& save, std::chrono::steady_clock::time_point launched) {
     o.width = size.w;
     o.height = size.h;
     o.headless = true;
@@ -448,15 +254,21 @@ int launchLayoutSize(Options o, const desktop::LayoutRun& run, desktop::LayoutSi
 
 int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
-    Options o;
-    std::string err = parseOptions(argc, argv, o);
+    desktop::Options o;
+    std::string err = desktop::parseOptions(argc, argv, o);
     if (!err.empty()) {
-        std::fprintf(stderr, "salon: %s\n%s", err.c_str(), kUsage);
+        std::fprintf(stderr, "salon: %s\n(salon --help lists the options)\n", err.c_str());
         return 2;
     }
     if (o.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(desktop::usage().c_str(), stdout);
         return 0;
+    }
+    // Checked before anything starts, like every other option.
+    if (!o.call.empty() && !desktop::findCallEntry(o.call.c_str())) {
+        std::fprintf(stderr, "salon: --call: %s is not a tester's entry (desktop/README.md lists them)\n",
+                     o.call.c_str());
+        return 2;
     }
     if (o.listScenes) {
         for (const SceneNames::Entry& e : SceneNames::all()) std::printf("%s\n", e.name);

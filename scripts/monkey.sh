@@ -2,9 +2,11 @@
 # The long monkey run: EVENTS random events (default 1000000) spread over
 # every scene and JOBS processes (default: every core), on the sanitizer
 # build, ending with one line: events, restarts, crashes, hangs, sanitizer
-# reports, asserts, the longest frame. Further options go to
-# scripts/monkey_farm.py (--seed S, --size WxH, --out DIR, --keep, --jvm).
+# reports, asserts, JNI warnings, the longest frame. Further options go to
+# scripts/monkey_farm.py (--seed S, --size WxH, --out DIR, --keep, --jvm,
+# --jvm-option OPT).
 #   scripts/monkey.sh 100000 6
+#   scripts/monkey.sh 300000 6 --jvm-option -Xcheck:jni
 set -euo pipefail
 cd "$(dirname "$0")/.."
 EVENTS=${1:-1000000}

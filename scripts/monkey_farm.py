@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Runs the host's monkey over every scene the host knows, spread over
 several processes, and prints one line: events, restarts, crashes, hangs,
-sanitizer reports, asserts and the longest frame. Exit code 1 if anything
+sanitizer reports, asserts, JNI warnings and the longest frame. Exit code 1 if anything
 went wrong. The folder of a shard that went wrong is kept (its script
 replays the shard; see desktop/README.md).
 
 usage: monkey_farm.py --host HOST --events N [--jobs J] [--seed S]
-                      [--size WxH] [--shard-events K] [--out DIR] [--jvm]"""
+                      [--size WxH] [--shard-events K] [--out DIR] [--jvm]
+                      [--jvm-option OPT]... (implies --jvm; -Xcheck:jni, say)"""
 import argparse
 import concurrent.futures
 import os
@@ -22,6 +23,9 @@ SUMMARY = re.compile(r'^monkey: (\d+) events, (\d+) restarts, (\d+) crashes, (\d
 # What the sanitizers print for each report, counted apart from the host's
 # own count in case a launch dies before it can count.
 SANITIZER_LINE = re.compile(r'^(==\d+==ERROR: (Address|Leak)Sanitizer|.*: runtime error: )', re.M)
+# What the JVM's -Xcheck:jni prints for each misuse it finds; it keeps the
+# exit code, so the output is what tells.
+JNI_WARNING_LINE = re.compile(r'^(WARNING in native method|WARNING: JNI local refs|FATAL ERROR in native method)', re.M)
 
 
 # The album starts with photos to scroll, open and send: a save folder
@@ -45,7 +49,7 @@ def fill_album(host, out):
     return folder
 
 
-def run_shard(host, out, scene, seed, events, size, jvm, hang_seconds, start_save=None):
+def run_shard(host, out, scene, seed, events, size, jvm, jvm_options, hang_seconds, start_save=None):
     name = '%s-seed%d' % (scene, seed)
     folder = os.path.join(out, name)
     os.makedirs(folder, exist_ok=True)
@@ -56,13 +60,16 @@ def run_shard(host, out, scene, seed, events, size, jvm, hang_seconds, start_sav
            '--monkey-script', os.path.join(folder, 'run.script')]
     if not jvm:
         cmd.append('--no-jvm')
+    for opt in jvm_options:
+        cmd.append('--jvm-option=' + opt)
     env = dict(os.environ)
     env.setdefault('SDL_AUDIODRIVER', 'dummy')
     env.setdefault('SDL_VIDEODRIVER', 'dummy')
     # Reports are counted and the run goes on; a launch the address
     # sanitizer stops is counted as a crash too.
     env.setdefault('UBSAN_OPTIONS', 'print_stacktrace=1')
-    env.setdefault('ASAN_OPTIONS', 'detect_leaks=1')
+    # The JVM's own allocations cannot live with the leak checker.
+    env.setdefault('ASAN_OPTIONS', 'detect_leaks=0' if jvm else 'detect_leaks=1')
     started = time.time()
     with open(os.path.join(folder, 'stdout.txt'), 'w') as so, open(os.path.join(folder, 'stderr.txt'), 'w') as se:
         try:
@@ -81,7 +88,9 @@ def run_shard(host, out, scene, seed, events, size, jvm, hang_seconds, start_sav
         r.update(events=0, restarts=0, crashes=1, hangs=1 if rc == 'timeout' else 0, sanitizer=0, asserts=0,
                  longest=0.0, longest_event=0)
     r['sanitizer'] = max(r['sanitizer'], len(SANITIZER_LINE.findall(stderr)))
-    r['ok'] = rc == 0 and m is not None and not (r['crashes'] or r['hangs'] or r['sanitizer'] or r['asserts'])
+    r['jni'] = len(JNI_WARNING_LINE.findall(stdout)) + len(JNI_WARNING_LINE.findall(stderr))
+    r['ok'] = rc == 0 and m is not None and not (r['crashes'] or r['hangs'] or r['sanitizer'] or r['asserts']
+                                                 or r['jni'])
     if start_save and not r['ok']:
         shutil.copytree(start_save, os.path.join(folder, 'save-at-start'), dirs_exist_ok=True)
     return r
@@ -98,9 +107,18 @@ def main():
     p.add_argument('--hang-seconds', type=float, default=60)
     p.add_argument('--out')
     p.add_argument('--jvm', action='store_true', help='start the Java part in every launch')
+    p.add_argument('--jvm-option', action='append', default=[], metavar='OPT',
+                   help='pass OPT to the JVM of every launch (repeatable; implies --jvm), like -Xcheck:jni')
     p.add_argument('--keep', action='store_true', help='keep the folders of clean shards too')
-    a = p.parse_args()
+    # A JVM option starts with a dash: "--jvm-option -Xcheck:jni" is read as
+    # "--jvm-option=-Xcheck:jni".
+    argv, args = sys.argv[1:], []
+    while argv:
+        arg = argv.pop(0)
+        args.append(arg + '=' + argv.pop(0) if arg == '--jvm-option' and argv else arg)
+    a = p.parse_args(args)
     host = os.path.abspath(a.host)
+    jvm = a.jvm or bool(a.jvm_option)
     listed = subprocess.run([host, '--list-scenes'], stdout=subprocess.PIPE, text=True)
     scenes = listed.stdout.split()
     if listed.returncode != 0 or not scenes:
@@ -124,7 +142,8 @@ def main():
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
         futures = [
-            pool.submit(run_shard, host, out, s, sd, k, a.size, a.jvm, a.hang_seconds, album if s == 'album' else None)
+            pool.submit(run_shard, host, out, s, sd, k, a.size, jvm, a.jvm_option, a.hang_seconds,
+                        album if s == 'album' else None)
             for s, sd, k in shards
         ]
         for f in concurrent.futures.as_completed(futures):
@@ -143,9 +162,10 @@ def main():
             if r['ok']:
                 shutil.rmtree(r['folder'], ignore_errors=True)
     print('monkey: %d events over %d scenes on %d cores in %.0f s: %d restarts, %d crashes, %d hangs, %d sanitizer '
-          'reports, %d asserts, longest frame %.1f ms (%s, seed %d, event %d)%s'
+          'reports, %d asserts, %d JNI warnings, longest frame %.1f ms (%s, seed %d, event %d)%s'
           % (total('events'), len(scenes), a.jobs, time.time() - started, total('restarts'), total('crashes'),
-             total('hangs'), total('sanitizer'), total('asserts'), worst['longest'], worst['scene'], worst['seed'],
+             total('hangs'), total('sanitizer'), total('asserts'), total('jni'), worst['longest'], worst['scene'],
+             worst['seed'],
              worst['longest_event'], '' if ok else '; folders of what went wrong in ' + out))
     if ok and not a.keep:
         shutil.rmtree(out, ignore_errors=True)

@@ -15,8 +15,11 @@ if(TARGET salon_host)
     COMMAND sh -c "\"$0\" --headless --size 12 2>&1; test $? -eq 2 || echo 'wrong exit code'"
             $<TARGET_FILE:salon_host>)
   set_tests_properties(host.bad_option PROPERTIES
-    PASS_REGULAR_EXPRESSION "--size needs WxH"
+    PASS_REGULAR_EXPRESSION "--size: needs WxH"
     FAIL_REGULAR_EXPRESSION "wrong exit code")
+  # Options refused before anything starts, each with exit code 2 and its reason.
+  add_test(NAME host.refused_options
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/refused_options.sh $<TARGET_FILE:salon_host>)
   # A device given as a script is refused at once instead of read for ever.
   add_test(NAME host.device_script
     COMMAND sh -c "\"$0\" --headless --no-jvm --script /dev/zero 2>&1; test $? -eq 2 || echo 'wrong exit code'"
@@ -27,7 +30,7 @@ if(TARGET salon_host)
   add_test(NAME host.parental_gate_script
     COMMAND sh -c "dir=$(mktemp -d) && \"$0\" --headless --size 768x1024 --writable-dir \"$dir/w\" --call salon_show_parental_gate --script \"$1\"; rc=$?; rm -rf \"$dir\"; exit $rc"
             $<TARGET_FILE:salon_host> ${CMAKE_CURRENT_LIST_DIR}/parental_gate.script)
-  set_tests_properties(host.demo_script host.bad_script host.bad_option host.device_script host.parental_gate_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
+  set_tests_properties(host.demo_script host.bad_script host.bad_option host.refused_options host.device_script host.parental_gate_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
 endif()
 
 # Every scene and overlay at every window shape of the size table: nothing a
@@ -51,6 +54,13 @@ if(TARGET salon_host)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME host.monkey COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/monkey_check.py $<TARGET_FILE:salon_host>)
   set_tests_properties(host.monkey PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 600)
+endif()
+
+# The long monkey's farm passes JVM options to every launch and counts the
+# JNI warnings -Xcheck:jni prints.
+if(TARGET salon_host)
+  add_test(NAME host.farm_counts_jni_warnings
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/farm_jni_check.sh ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/monkey_farm.py)
 endif()
 
 # A short monkey at every scene the host knows, three at a time; on the
