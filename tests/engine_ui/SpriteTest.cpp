@@ -132,6 +132,7 @@ TEST_F(SpriteTest, RemoveUnusedTexturesKeepsThoseInUse) {
 TEST_F(SpriteTest, AddImagesCachesEachPictureAsAddImageWould) {
     TextureCache* cache = TextureCache::instance();
     std::vector<std::string> paths;
+    paths.reserve(6);
     for (int i = 0; i < 6; ++i)
         paths.push_back(
             ui_test::writePng(writableDir, "p" + std::to_string(i) + ".png", 3 + i, 2, {uint8_t(10 * i), 7, 9, 255}));
