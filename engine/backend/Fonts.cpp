@@ -5,7 +5,6 @@
 #include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <set>
 #include "eng/Files.h"
@@ -208,10 +207,10 @@ TextMetrics measureText(const std::string& text, const std::string& font, float 
 std::string resolveFontFile(const std::string& font) {
     if (font.empty()) return "";
     if (backend::looksLikeFile(font)) {
-        std::string full = Files::instance()->fullPathForFilename(font);
-        std::error_code ec;
-        if (!full.empty() && std::filesystem::is_regular_file(full, ec)) return full;
-        return "";
+        // Asked of Files, not of the file system: on a phone the font is
+        // inside the package, where SDL's reader (TTF_OpenFont) finds it.
+        Files* files = Files::instance();
+        return files->isFileExist(font) ? files->fullPathForFilename(font) : "";
     }
     return backend::matchFontFamily(font);
 }

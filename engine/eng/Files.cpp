@@ -17,8 +17,16 @@
 #include <atomic>
 #include <string>
 
+#include "eng/AssetFile.h"
 #include "eng/Log.h"
 
+#ifdef __ANDROID__
+// Paths relative to the package's assets folder.
+#define SALON_ASSET_ROOT ""
+constexpr bool kPackedByDefault = true;
+#else
+constexpr bool kPackedByDefault = false;
+#endif
 #ifndef SALON_ASSET_ROOT
 #define SALON_ASSET_ROOT "assets"
 #endif
@@ -36,6 +44,7 @@ struct FilesState {
     unsigned long writableVersion = 0;
     unsigned long sweptVersion = ~0ul;  // the writable folder last cleared of leftovers
     bool popupNotify = true;
+    bool packed = kPackedByDefault;
 };
 
 FilesState& st() {
@@ -124,8 +133,9 @@ std::string defaultWritableDir() {
 }
 
 // The path to open for a relative or absolute name: "" when it is refused
-// or found nowhere.
-std::string locate(const std::string& path) {
+// or found nowhere. *packed: it is to be read through the packed-asset reader.
+std::string locate(const std::string& path, bool* packed = nullptr) {
+    if (packed) *packed = false;
     if (path.empty()) return "";
     if (path[0] == '/') return pathExists(path) ? path : "";
     if (!staysInside(path)) {
@@ -133,13 +143,12 @@ std::string locate(const std::string& path) {
         return "";
     }
     FilesState& s = st();
-    if (!s.resourceDir.empty()) {
-        std::string p = s.assetRoot + s.resourceDir + path;
-        if (pathExists(p)) return p;
-    }
-    std::string p = s.assetRoot + path;
-    if (pathExists(p)) return p;
-    return "";
+    auto found = [&](const std::string& p) { return s.packed ? assetfile::exists(p) : pathExists(p); };
+    std::string p;
+    if (!s.resourceDir.empty() && found(s.assetRoot + s.resourceDir + path)) p = s.assetRoot + s.resourceDir + path;
+    else if (found(s.assetRoot + path)) p = s.assetRoot + path;
+    if (packed) *packed = !p.empty() && s.packed;
+    return p;
 }
 
 bool readAll(const std::string& resolved, const std::string& asked, std::vector<unsigned char>& out) {
@@ -260,6 +269,9 @@ void Files::setResourceDirectory(const std::string& dir) {
 
 const std::string& Files::getResourceDirectory() const { return st().resourceDir; }
 
+void Files::setPackedAssets(bool on) { st().packed = on; }
+bool Files::isPackedAssets() const { return st().packed; }
+
 std::string Files::fullPathForFilename(const std::string& path) const {
     if (path.empty()) return "";
     if (path[0] != '/' && !staysInside(path)) {
@@ -291,14 +303,23 @@ void Files::setWritablePath(const std::string& dir) {
 unsigned long Files::writablePathVersion() const { return st().writableVersion; }
 
 bool Files::isFileExist(const std::string& path) const {
-    std::string p = locate(path);
-    return !p.empty() && isRegularFile(p);
+    bool packed = false;
+    std::string p = locate(path, &packed);
+    return !p.empty() && (packed || isRegularFile(p));
 }
 
 std::vector<unsigned char> Files::getFileData(const std::string& path, bool* ok) const {
     std::vector<unsigned char> data;
-    std::string p = locate(path);
-    bool good = !p.empty() && readAll(p, path, data);
+    bool packed = false;
+    std::string p = locate(path, &packed);
+    bool good = false;
+    if (packed) {
+        std::string why;
+        good = assetfile::read(p, data, kMaxFileBytes, why);
+        if (!good && !why.empty()) log("Files: cannot read packed asset %s: %s", path.c_str(), why.c_str());
+    } else {
+        good = !p.empty() && readAll(p, path, data);
+    }
     if (!good) {
         data.clear();
         if (st().popupNotify && !path.empty()) log("Files: cannot read file %s", path.c_str());

@@ -15,6 +15,12 @@ public:
     void setAssetRoot(const std::string& dir);
     const std::string& getAssetRoot() const;
     void setResourceDirectory(const std::string& dir);
+    // Packed assets: lookups and reads under the asset root go through the
+    // platform's file reader (eng/AssetFile.h) instead of the file system,
+    // as they must inside a phone's package (always so on a phone, where
+    // the asset root is ""). A desktop can switch it on to run that path.
+    void setPackedAssets(bool on);
+    bool isPackedAssets() const;
     const std::string& getResourceDirectory() const;
     // Absolute paths pass through; otherwise root/resdir/path, then
     // root/path. The path itself (unchanged) if neither exists. Paths that

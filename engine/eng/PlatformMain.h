@@ -45,4 +45,9 @@ struct PlatformMainOptions {
 // was closed, 1 when the platform did not start, or what a hook asked for.
 int runPlatformMain(const PlatformMainOptions& options, const PlatformMainHooks& hooks = {});
 
+// The phone's run (what SDL_main calls on a phone): the whole screen, the
+// packed assets and the app's storage there, the game's entry, no hooks.
+// Implemented by the backend (engine/backend/PhoneMain.cpp).
+int phoneMain(int argc, char** argv);
+
 }  // namespace eng

@@ -111,3 +111,29 @@ TEST_F(PhoneLifecycleTest, ThePlatformMainTakesTheGameThroughAPhonesLifecycle) {
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "the frame after the reset shows the same picture";
 }
+
+// What SDL_main runs: the whole screen (SDL's dummy display here), the game
+// launched at the screen's size, frames until the director ends.
+TEST_F(PhoneLifecycleTest, ThePhonesMainFillsTheScreenAndRunsUntilTheDirectorEnds) {
+    Platform::shutdown();
+    Size frame;
+    float scale = 0;
+    bool menuRunning = false;
+    Director* d = Director::instance();
+    int hook = d->addFrameHook([&](float) {
+        if (d->getTotalFrames() < 3) return;
+        frame = d->getFrameSize();
+        scale = d->getContentScaleFactor();
+        menuRunning = d->getRunningScene() != nullptr;
+        d->end();
+    });
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    EXPECT_EQ(phoneMain(0, nullptr), 0);
+    d->removeFrameHook(hook);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(frame, Size(float(mode.w), float(mode.h)));
+    EXPECT_FLOAT_EQ(scale, 1024.0f / float(mode.h));
+    EXPECT_TRUE(menuRunning);
+}

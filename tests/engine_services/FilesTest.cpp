@@ -127,6 +127,52 @@ TEST_F(FilesTest, OversizedFilesAreNotRead) {
     EXPECT_FALSE(ok);
 }
 
+// A phone reads its assets through SDL's file reader: on a desktop that
+// reader opens plain files, so the same lookups and reads must come out the
+// same with packed reads on.
+TEST_F(FilesTest, PackedReadsFindAndReadWhatThePlainOnesDo) {
+    auto* f = Files::instance();
+    put(root + "empty.txt", "");
+    std::string huge = root + "huge.bin";
+    { std::ofstream(huge) << ""; }
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(Files::kMaxFileBytes) + 1), 0);
+    struct Seen {
+        std::string resolved, content;
+        bool exists, ok;
+        bool operator==(const Seen&) const = default;
+    };
+    auto look = [&](const std::string& p) {
+        Seen s;
+        s.resolved = f->fullPathForFilename(p);
+        s.exists = f->isFileExist(p);
+        s.content = f->getStringFromFile(p, &s.ok);
+        return s;
+    };
+    const std::vector<std::string> paths = {"CuttingScene/comb.png",
+                                            "Images/CuttingScene/arrow_queu.png",
+                                            "SampleJson.txt",
+                                            "empty.txt",
+                                            "missing.txt",
+                                            "../outside.txt",
+                                            "huge.bin",
+                                            root + "SampleJson.txt"};
+    ASSERT_FALSE(f->isPackedAssets());
+    std::vector<Seen> plain;
+    for (auto& p : paths) plain.push_back(look(p));
+    f->setPackedAssets(true);
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_TRUE(look(paths[i]) == plain[i]) << paths[i];
+    f->setPackedAssets(false);
+    EXPECT_EQ(plain[0].content, "res comb");
+    EXPECT_FALSE(plain[6].ok) << "the cap holds";
+    // A folder is no file for either reader.
+    f->setPackedAssets(true);
+    bool ok = true;
+    EXPECT_FALSE(f->isFileExist("CuttingScene"));
+    EXPECT_TRUE(f->getFileData("CuttingScene", &ok).empty());
+    EXPECT_FALSE(ok);
+    f->setPackedAssets(false);
+}
+
 TEST_F(FilesTest, WritesReplaceAtomicallyAndLeaveNoTemporaryFiles) {
     auto* f = Files::instance();
     std::string p = root + "ads.data";
