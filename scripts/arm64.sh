@@ -58,9 +58,12 @@ SALON_TESTS_NO_JVM=1 ctest -L suite -j"$JOBS" --timeout 1200 --output-on-failure
 rc=$?
 set -e
 end=$(date +%s)
-tail -n 40 ctest-arm64.log | grep -E "tests passed|FAILED|Failed|\*\*\*" || true
-ran=$(grep -cE "Test +#[0-9]+: .* (Passed|\*\*\*Failed|\*\*\*Exception|\*\*\*Timeout|Failed)" ctest-arm64.log || true)
-skipped=$(grep -cE "Test +#[0-9]+: .* \*\*\*Skipped|Not Run" ctest-arm64.log || true)
-passed=$(grep -cE "Test +#[0-9]+: .* Passed" ctest-arm64.log || true)
-echo "arm64: built libsalon.so, the host and $(( ${#targets[@]} - 2 )) suites in $((built - start)) s; ran $ran tests under qemu in $((end - built)) s: $passed passed, $skipped skipped (need the JVM), $((ran - passed)) failed (log: $BUILD/ctest-arm64.log)"
+# ctest's own summary: "N% tests passed, F tests failed out of T".
+summary=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" ctest-arm64.log | tail -n 1)
+total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+skipped=$(grep -cE "Test +#[0-9]+: .*\*\*\*Skipped" ctest-arm64.log || true)
+[ -n "$total" ] || { echo "arm64: ctest gave no summary (log: $BUILD/ctest-arm64.log)" >&2; exit 1; }
+[ "$failed" -gt 0 ] && sed -n '/The following tests FAILED/,$p' ctest-arm64.log
+echo "arm64: built libsalon.so, the host and $(( ${#targets[@]} - 2 )) suites in $((built - start)) s; ran $total tests under qemu in $((end - built)) s: $((total - failed - skipped)) passed, $skipped skipped (need the JVM), $failed failed (log: $BUILD/ctest-arm64.log)"
 exit $rc

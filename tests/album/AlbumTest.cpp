@@ -57,6 +57,7 @@ class Album : public LookTest {
 protected:
     void SetUp() override {
         LookTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         album = PhotoAlbum::sharedPhotoAlbum();
         gm->firstCharacterSelection = false;
     }
@@ -99,6 +100,7 @@ protected:
     }
     void SetUp() override {
         Album::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         Director::instance()->setContentScaleFactor(1024.0f / float(height));  // as the launch sets it
     }
 };

@@ -167,7 +167,13 @@ TEST_F(LabelTest, MissingFontLogsOnceAndStillRenders) {
 // before its first label: the fonts must still be there to close, and the
 // program must end (it once spun in the destroyed font map).
 TEST(LabelShutdownDeathTest, ShuttingDownAtExitAfterLabelsEndsTheProgram) {
+#ifdef SALON_TESTS_EMULATED
+    // The child is forked, not started again: an emulated binary cannot
+    // exec itself. Nothing in this test's process runs a thread before it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
     EXPECT_EXIT(
         {
             PlatformOptions o;

@@ -25,6 +25,7 @@ class Guard : public GateTest {
 protected:
     void SetUp() override {
         GateTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         question(0, 20, 3);  // 23
         ImageItem* button = ImageItem::create("VeltoParentalControls/ppx_showBtn.png",
                                               "VeltoParentalControls/ppx_showBtn.png", [this](Object*) { ++taps; });
@@ -187,7 +188,8 @@ protected:
     std::string javaSettings() const override { return "reachability = 2\n"; }
     void SetUp() override {
         // Not Guard's set-up: its question and its own buttons are not wanted here.
-        GateTest::SetUp();   // NOLINT(bugprone-parent-virtual-call)
+        GateTest::SetUp();  // NOLINT(bugprone-parent-virtual-call)
+        if (::testing::Test::IsSkipped()) return;
         question(1, 30, 8);  // 22
         GrownUpGuard::setOn(true);
         // Accepted before, so the menu holds the privacy button.
@@ -249,6 +251,7 @@ protected:
     GuardedEndScene() { runsOwnScene = false; }
     void SetUp() override {
         GateTest::SetUp();  // NOLINT(bugprone-parent-virtual-call): as above
+        if (::testing::Test::IsSkipped()) return;
         question(0, 4, 4);  // 8
         GrownUpGuard::setOn(true);
         GameManager* gm = GameManager::sharedGameManager();

@@ -21,6 +21,7 @@ class EndGame : public LookTest {
 protected:
     void SetUp() override {
         LookTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         // Ready several times over, so that a second request would show too.
         VeltoAdServiceX* ads = VeltoAdServiceX::sharedVeltoAdServiceX();
         for (int i = 0; i < 4; ++i) ads->NAS_InterstitialReady(6, "game_end");

@@ -16,6 +16,7 @@ class Board : public MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         startWith();
     }
     DailyBonusBoard* openBoard() {

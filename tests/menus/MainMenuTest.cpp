@@ -27,6 +27,7 @@ class MainMenu : public MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         startWith("reachability = 2\n");
     }
     DailyBonusMessage* popup() const {
@@ -261,6 +262,7 @@ protected:
     }
     void SetUp() override {
         MenusTest::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         startWith("reachability = 2\n");
     }
 };

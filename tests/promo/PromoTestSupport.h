@@ -20,6 +20,7 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
+        if (::testing::Test::IsSkipped()) return;
         for (const char* code : {"HS", "CB", "PD", "NS", "UD", "FG", "ICT", "MP", "DK", "SP"})
             writePicture(std::string("CrossPromoX/Icon-") + code + ".png", kIcon, kIcon);
         for (const char* brand : {"veltoapps", "quillaby"})
