@@ -392,14 +392,17 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
         if (!tex) return;
     }
     // An upright tinted sprite draws a copy with the tint multiplied in
-    // (turned ones go as triangles, which modulate at no extra cost); on
-    // the software renderer the opacity is multiplied in too.
+    // (turned ones go as triangles, which modulate at no extra cost on a
+    // GPU); on the software renderer the opacity is multiplied in too, and
+    // turned sprites are baked as well: its modulated triangles cost
+    // several times a turned plain copy.
     Vertex plain[4];
     const Color4B c0 = v[0].color;
     const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
     const bool tinted = !(c0.r == 255 && c0.g == 255 && c0.b == 255);
     const bool faded = software_ && c0.a != 255 && c0.a != 0;
-    if (tex && upright && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 && (tinted || faded)) {
+    if (tex && (upright || software_) && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 &&
+        (tinted || faded)) {
         const Color4B bake(c0.r, c0.g, c0.b, faded ? c0.a : 255);
         if (SDL_Texture* baked = bakedTextureFor(texture, bake)) {
             for (int i = 0; i < 4; ++i) {

@@ -97,6 +97,29 @@ TEST_F(PlainCopy, AFadedSpriteBlendsAsTheModulatedCopy) {
     }
 }
 
+// Turned, the faded and tinted copy blends as the modulated one too.
+TEST_F(PlainCopy, ATurnedFadedSpriteBlendsAsTheModulatedOne) {
+    Ref<Texture> t(Texture::createWithRGBA(16, 16, std::vector<uint8_t>(16 * 16 * 4, 200), 1));
+    for (Color4B c : {Color4B(255, 255, 255, 128), Color4B(255, 100, 0, 255), Color4B(0, 255, 128, 60)}) {
+        r->beginFrame({10, 20, 30, 255});
+        Vertex v[4];
+        rect(v, 32, 16, 48, 32, c);
+        const float k = std::cos(0.5f), sn = std::sin(0.5f);
+        for (Vertex& q : v) {  // half a radian about the centre
+            const float x = q.x - 40, y = q.y - 24;
+            q.x = 40 + x * k - y * sn;
+            q.y = 24 + x * sn + y * k;
+        }
+        r->drawQuad(t, v);
+        r->endFrame();
+        const int a = 200 * c.a / 255;
+        auto blend = [&](int tint, int under) { return (200 * tint / 255 * a + under * (255 - a)) / 255; };
+        const Rgb got = at(r->readPixels(), 40, kH - 24);
+        EXPECT_TRUE(near(got, {blend(c.r, 10), blend(c.g, 20), blend(c.b, 30)}, 2))
+            << got.r << " " << got.g << " " << got.b;
+    }
+}
+
 // A picture stretched three times, half past the left and top edges and
 // then under a clip: every pixel the nearest texel, the cut-off part
 // missing, the same again when the size repeats (kept) and right after

@@ -187,7 +187,8 @@ TEST_F(RendererTest, BatchesRunsOfOneTextureAndBlend) {
     Vertex v[4];
     r->beginFrame({0, 0, 0, 255});
     for (int i = 0; i < 50; ++i) {
-        quadAround(v, {float(20 + i * 4), 100}, 8, 8, 0.3f, 1, {200, 255, 255, 255});  // rotated, tinted: triangles
+        quadAround(v, {float(20 + i * 4), 100}, 8, 8, 0.3f, 1, {200, 255, 255, 255});
+        v[2].color = {255, 200, 255, 255};  // rotated, a colour per corner: triangles
         r->drawQuad(a, v);
     }
     r->endFrame();

@@ -123,6 +123,52 @@ TEST_F(HairWashing, TwoHundredFortyFiveStrokesFillTheBarAndTheNextCompletes) {
     EXPECT_EQ(scene->bubbles->count(), 0u);
 }
 
+// The rinse fades the foam as one picture: the bubbles give way to one
+// sprite where they were that looks as they did (the last frame with the
+// bubbles and the first of the fade agree well below the spray), fades to
+// nothing in 2 s and goes.
+TEST_F(HairWashing, TheRinseFadesTheFoamAsOnePicture) {
+    toShampooLayer();
+    strokes(246, inHair());
+    Renderer* r = Director::instance()->getRenderer();
+    ASSERT_NE(r, nullptr);
+    auto foamSprites = [&] {
+        std::vector<Sprite*> out;
+        for (Node* c : scene->background->getChildren())
+            if (auto* s = dynamic_cast<Sprite*>(c); s && c->getZOrder() == 6) out.push_back(s);
+        return out;
+    };
+    std::vector<uint8_t> before;
+    for (int i = 0; i < 120 && scene->bubbles->count() > 0; ++i) {
+        before = r->readFrame();
+        frames(1);
+    }
+    ASSERT_EQ(scene->bubbles->count(), 0u);
+    const std::vector<Sprite*> foam = foamSprites();
+    ASSERT_EQ(foam.size(), 1u) << "one picture in place of 250 bubbles";
+    const std::vector<uint8_t> after = r->readFrame();
+    const Size win = Director::instance()->getWinSize();
+    const int fw = int(win.width), fh = int(win.height);
+    ASSERT_EQ(after.size(), size_t(fw) * fh * 4);
+    ASSERT_EQ(before.size(), after.size());
+    const Rect box = foam[0]->boundingBox();
+    const Vec2 lo = scene->background->convertToWorldSpace(Vec2(box.minX(), box.minY()));
+    const Vec2 hi = scene->background->convertToWorldSpace(Vec2(box.maxX(), box.minY() + box.size.height / 3));
+    int worst = 0, compared = 0;
+    for (int y = int(lo.y) + 1; y < int(hi.y) - 1; ++y)
+        for (int x = int(lo.x) + 1; x < int(hi.x) - 1; ++x) {
+            const size_t at = (size_t(fh - 1 - y) * fw + x) * 4;
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(before[at + k]) - int(after[at + k])));
+            ++compared;
+        }
+    EXPECT_GT(compared, 1000);
+    EXPECT_LE(worst, 6) << "the fade's first step and the picture's rounding";
+    seconds(1.0f);
+    EXPECT_NEAR(foam[0]->getOpacity(), 127, 3);
+    seconds(1.05f);
+    EXPECT_TRUE(foamSprites().empty());
+}
+
 TEST_F(HairWashing, StrokesOffHerHairAndOutsideTheHairAreaAddNothingHerSideHairFoamsToo) {
     toShampooLayer();
     const Rect area = scene->hairArea->boundingBox();

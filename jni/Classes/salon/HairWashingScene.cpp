@@ -122,15 +122,11 @@ void HairWashingScene::showerButtonCallback() {
     if (shampooFoamPending) {
         shampooFoamPending = false;
         shampooDone = true;
-        for (const auto& b : *bubbles)
-            static_cast<Node*>(b.get())->runAction(Sequence::create({FadeOut::create(2.0f), RemoveSelf::create()}));
-        bubbles->removeAllObjects();
+        rinseFoam();
     } else if (conditionerFoamPending) {
         conditionerFoamPending = false;
         conditionerDone = true;
-        for (const auto& b : *bubbles)
-            static_cast<Node*>(b.get())->runAction(Sequence::create({FadeTo::create(2.0f, 0), RemoveSelf::create()}));
-        bubbles->removeAllObjects();
+        rinseFoam();
     }
 
     shower->runAction(Sequence::create(
@@ -255,6 +251,74 @@ void HairWashingScene::addShampooLayer() {
     background->addChild(hintArrow, 200);
     hintArrow->runAction(ActionsManager::getRepeatingUpDownAction(
         hintArrow->getPositionY(), hintArrow->getPositionY() + 20, hintArrow->getPositionX()));
+}
+
+// The shower takes the foam away in 2 s. Its bubbles are drawn once into
+// one picture that fades as a whole: a heap of 250 turned bubbles, each
+// faded on its own, cost several frames' time on a phone without a fast
+// GPU, one fading picture a single copy. Without an off-screen image each
+// bubble fades on its own.
+void HairWashingScene::rinseFoam() {
+    auto fadeAway = [](Node* n) { n->runAction(Sequence::create({FadeTo::create(2.0f, 0), RemoveSelf::create()})); };
+    Sprite* foam = bubbles->count() > 1 ? foamPicture() : nullptr;
+    for (const auto& o : *bubbles) {
+        auto* b = static_cast<Node*>(o.get());
+        if (foam) b->removeFromParent(true);
+        else fadeAway(b);
+    }
+    bubbles->removeAllObjects();
+    if (foam) {
+        background->addChild(foam, 6);
+        fadeAway(foam);
+    }
+}
+
+Sprite* HairWashingScene::foamPicture() {
+    Renderer* r = Director::instance()->getRenderer();
+    if (!r) return nullptr;
+    // The bubbles' box in window pixels, whole pixels outwards.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& o : *bubbles) {
+        const Rect box = static_cast<Node*>(o.get())->boundingBox();
+        for (Vec2 c : {Vec2(box.minX(), box.minY()), Vec2(box.maxX(), box.minY()), Vec2(box.minX(), box.maxY()),
+                       Vec2(box.maxX(), box.maxY())}) {
+            const Vec2 w = background->convertToWorldSpace(c);
+            x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+        }
+    }
+    x0 = std::floor(x0), y0 = std::floor(y0), x1 = std::ceil(x1), y1 = std::ceil(y1);
+    const int w = int(x1 - x0), h = int(y1 - y0);
+    if (w <= 0 || h <= 0 || w > Image::kMaxDimension || h > Image::kMaxDimension) return nullptr;
+    AffineTransform view;
+    view.tx = -x0;
+    view.ty = -y0;
+    const AffineTransform toImage = view.concat(background->nodeToWorldTransform());
+    std::vector<uint8_t> rgba;
+    Array* heap = bubbles;
+    if (!r->drawToImage(
+            w, h, Color4B(0, 0, 0, 0),
+            [heap, &toImage](Renderer& out) {
+                for (const auto& o : *heap) static_cast<Node*>(o.get())->visit(out, toImage, 255);
+            },
+            rgba))
+        return nullptr;
+    // Blended over a clear image the colours come out multiplied by their
+    // alpha; a sprite's pixels are straight.
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (size_t k = 0; k < 3; ++k) rgba[i + k] = uint8_t(std::min(255u, (rgba[i + k] * 255u + a / 2) / a));
+    }
+    Texture* t = Texture::createWithRGBA(w, h, std::move(rgba), 1);
+    if (!t) return nullptr;
+    Sprite* foam = Sprite::createWithTexture(t);
+    if (!foam) return nullptr;
+    const Vec2 p0 = background->convertToNodeSpace(Vec2(x0, y0)), p1 = background->convertToNodeSpace(Vec2(x1, y1));
+    foam->setAnchorPoint(Vec2(0, 0));
+    foam->setPosition(p0);
+    foam->setScaleX((p1.x - p0.x) / float(w));
+    foam->setScaleY((p1.y - p0.y) / float(h));
+    return foam;
 }
 
 // -- conditioner ----------------------------------------------------------------

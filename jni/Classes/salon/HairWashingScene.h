@@ -78,6 +78,10 @@ private:
     enum class Expression { Happy, Rubbing, UnderShower };
     void setExpression(Expression e);
     void addBubble(eng::Vec2 at, bool conditioner, float rotation, bool fadeIn, float scale = 1.0f);
+    void rinseFoam();
+    // The bubbles drawn into one picture placed where they are; nullptr
+    // when the renderer cannot draw off screen.
+    eng::Sprite* foamPicture();
     void strokeAt(eng::Vec2 point);
     void burstStars();
     eng::ParticleSystem* startParticle(const char* file, eng::Node* parent, eng::Vec2 at, int z, float duration);
