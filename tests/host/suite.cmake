@@ -20,6 +20,9 @@ if(TARGET salon_host)
   # Options refused before anything starts, each with exit code 2 and its reason.
   add_test(NAME host.refused_options
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/refused_options.sh $<TARGET_FILE:salon_host>)
+  # --help and the README's table of options name the same options.
+  add_test(NAME host.help_matches_readme
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/help_matches_readme.sh $<TARGET_FILE:salon_host> ${CMAKE_SOURCE_DIR}/desktop/README.md)
   # A device given as a script is refused at once instead of read for ever.
   add_test(NAME host.device_script
     COMMAND sh -c "\"$0\" --headless --no-jvm --script /dev/zero 2>&1; test $? -eq 2 || echo 'wrong exit code'"
@@ -30,7 +33,7 @@ if(TARGET salon_host)
   add_test(NAME host.parental_gate_script
     COMMAND sh -c "dir=$(mktemp -d) && \"$0\" --headless --size 768x1024 --writable-dir \"$dir/w\" --call salon_show_parental_gate --script \"$1\"; rc=$?; rm -rf \"$dir\"; exit $rc"
             $<TARGET_FILE:salon_host> ${CMAKE_CURRENT_LIST_DIR}/parental_gate.script)
-  set_tests_properties(host.demo_script host.bad_script host.bad_option host.refused_options host.device_script host.parental_gate_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
+  set_tests_properties(host.demo_script host.bad_script host.bad_option host.refused_options host.help_matches_readme host.device_script host.parental_gate_script PROPERTIES ENVIRONMENT "${_host_env}" TIMEOUT 120)
 endif()
 
 # Every scene and overlay at every window shape of the size table: nothing a
