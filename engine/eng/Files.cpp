@@ -293,6 +293,14 @@ std::string Files::getWritablePath() const {
 void Files::setWritablePath(const std::string& dir) {
     FilesState& s = st();
     std::string d = dir.empty() ? defaultWritableDir() : withSlash(dir);
+    // A relative folder is taken from where the game was started, once: a
+    // relative path would otherwise be looked up among the assets.
+    if (d[0] != '/') {
+        char cwd[4096];
+        while (d.rfind("./", 0) == 0 && d.size() > 2) d.erase(0, 2);
+        if (getcwd(cwd, sizeof cwd)) d = withSlash(cwd) + (d == "./" ? "" : d);
+        else log("Files: cannot tell the current folder (%s); %s stays relative", strerror(errno), d.c_str());
+    }
     if (d == s.writable) return;
     s.writable = d;
     ++s.writableVersion;

@@ -30,6 +30,7 @@ public:
     // The per-user writable directory, ending with '/', created if missing
     // (default: $XDG_DATA_HOME/<app>/ or ~/.local/share/<app>/).
     std::string getWritablePath() const;
+    // A relative dir is taken from the current folder; "" is the default.
     void setWritablePath(const std::string& dir);
 
     bool isFileExist(const std::string& path) const;  // resolved like fullPathForFilename

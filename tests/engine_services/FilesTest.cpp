@@ -271,6 +271,17 @@ TEST_F(FilesTest, WritableDirectoryIsPerUserEndsWithSlashAndIsCreated) {
     fs::remove_all(root + "chosen");
     EXPECT_EQ(f->getWritablePath(), root + "chosen/by/host/");
     EXPECT_TRUE(fs::is_directory(root + "chosen/by/host"));
+    // Relative: from the current folder, and what is written there reads
+    // back (not looked up among the assets).
+    const fs::path here = fs::current_path();
+    fs::current_path(root + "chosen");
+    f->setWritablePath("./rel");
+    fs::current_path(here);
+    EXPECT_EQ(f->getWritablePath().front(), '/');
+    EXPECT_EQ(f->getWritablePath().back(), '/');
+    EXPECT_TRUE(fs::equivalent(f->getWritablePath(), root + "chosen/rel"));
+    ASSERT_TRUE(f->writeFile(f->getWritablePath() + "save.txt", "kept", 4));
+    EXPECT_EQ(f->getStringFromFile(f->getWritablePath() + "save.txt"), "kept");
 }
 
 }  // namespace
