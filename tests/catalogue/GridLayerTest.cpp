@@ -118,6 +118,25 @@ TEST_F(GridLayerTest, CellsRunThreeToARowDownwards) {
     EXPECT_EQ(menu->getPosition(), Vec2(float(halfW), float(halfH)));
 }
 
+// The pictures a scene has decoded for its pickers are all those a picker
+// shows, for every kind of item.
+TEST_F(GridLayerTest, ItsPicturesAreTheOnesItNamesInAdvance) {
+    GameManager* gm = GameManager::sharedGameManager();
+    for (Array* items : {gm->hairStyles, gm->hairColors, gm->crowns, gm->necklaces}) {
+        const std::vector<std::string> named = GridLayer::picturesFor(items);
+        GridLayer* grid = open(items);
+        std::vector<std::string> shown;
+        std::function<void(Node*)> walk = [&](Node* n) {
+            if (auto* s = dynamic_cast<Sprite*>(n); s && s->getTexture()) shown.push_back(s->getTexture()->getPath());
+            for (Node* c : n->getChildren()) walk(c);
+        };
+        walk(grid);
+        EXPECT_GT(shown.size(), items->count());
+        for (const std::string& p : shown) EXPECT_NE(std::find(named.begin(), named.end(), p), named.end()) << p;
+        grid->removeFromParent(true);
+    }
+}
+
 TEST_F(GridLayerTest, LockedItemsCarryAPadlockOnTheirBottomEdge) {
     GridLayer* grid = open(GameManager::sharedGameManager()->hairStyles);
     for (size_t i = 0; i < 9; ++i) {

@@ -61,6 +61,17 @@ protected:
     }
 };
 
+// The main menu has the board's pictures decoded before the tap that
+// opens it: opening it decodes none.
+TEST_F(Board, OpeningItDecodesNoPicture) {
+    launch();
+    TextureCache* cache = TextureCache::instance();
+    cache->removeUnusedTextures();
+    const size_t before = cache->count();
+    ASSERT_NE(openBoard(), nullptr);
+    EXPECT_EQ(cache->count(), before);
+}
+
 TEST_F(Board, TicksFollowTheDaysEarned) {
     launch();
     seconds(1);

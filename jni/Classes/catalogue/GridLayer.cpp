@@ -10,6 +10,19 @@ using namespace eng;
 
 GridLayer* GridLayer::create() { return createWith<GridLayer>(); }
 
+std::vector<std::string> GridLayer::picturesFor(Array* items) {
+    std::vector<std::string> out{"Grid/bg.png", "Grid/cross.png", "Grid/item_base.png"};
+    bool locked = false;
+    for (size_t i = 0; items && i < items->count(); ++i) {
+        auto* item = dynamic_cast<BaseItem*>(items->objectAtIndex(i));
+        if (!item) continue;
+        if (String* p = item->getGridImageName()) out.push_back(p->str());
+        locked = locked || item->locked;
+    }
+    if (locked) out.push_back("Grid/lock.png");
+    return out;
+}
+
 GridLayer* GridLayer::create(Object* target, Handler onSelect, Handler onClose, Array* items) {
     GridLayer* layer = create();
     if (!layer) return nullptr;

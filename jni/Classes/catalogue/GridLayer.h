@@ -3,6 +3,8 @@
 // and slides away on a pick or on its close button. The owner decides what
 // a pick means (a locked item is handed over like any other).
 #pragma once
+#include <string>
+#include <vector>
 #include "eng/Engine.h"
 
 class GridLayer : public eng::Layer {
@@ -12,6 +14,10 @@ public:
     static GridLayer* create(eng::Object* target, eng::Handler onSelect, eng::Handler onClose, eng::Array* items);
     static GridLayer* create();
     static GridLayer* layer() { return create(); }
+    // Every picture a picker of `items` shows: a scene that offers the
+    // picker has them decoded when it is built, so the tap that opens it
+    // does not wait for them.
+    static std::vector<std::string> picturesFor(eng::Array* items);
     bool init() override;
 
     void onEnter() override;

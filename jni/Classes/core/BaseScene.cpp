@@ -50,7 +50,10 @@ void BaseScene::setBackground(const std::string& path, const std::vector<std::st
     const std::string bleed = BackgroundBleed::pathFor(path);
     if (Files::instance()->isFileExist(bleed)) pictures.push_back(bleed);
     pictures.insert(pictures.end(), alsoShown.begin(), alsoShown.end());
-    TextureCache::instance()->addImages(pictures);
+    TextureCache* cache = TextureCache::instance();
+    cache->addImages(pictures);
+    for (const std::string& p : pictures)
+        if (Texture* t = cache->textureForKey(p)) shownPictures.emplace_back(t);
     Size win = Director::instance()->getWinSize();
     background = Sprite::create(path);
     background->setPosition(win.width / 2, win.height / 2);

@@ -77,6 +77,8 @@ public:
 
     eng::Sprite* background = nullptr;
     eng::Size backgroundSize;
+    // What setBackground decoded, held while the scene lives.
+    std::vector<eng::Ref<eng::Texture>> shownPictures;
     eng::MenuItem* nextButton = nullptr;
     eng::MenuItem* backButton = nullptr;
     PlayBonusMessage* playBonusMessage = nullptr;

@@ -32,6 +32,16 @@ bool DailyBonusBoard::init() {
     return true;
 }
 
+std::vector<std::string> DailyBonusBoard::pictures() {
+    std::vector<std::string> out{"DailyBonus/StatusBoard/background.png", "Images/DailyBonus/StatusBoard/cross.png",
+                                 kDayBox, kLastBox, "DailyBonus/StatusBoard/tick.png"};
+    Array* items = DailyBonus::dailyLoginBouns()->getBonusItemsList();
+    for (size_t i = 0; items && i < items->count(); ++i)
+        if (auto* item = dynamic_cast<BaseItem*>(items->objectAtIndex(i)))
+            if (String* name = item->getGridImageName()) out.push_back(name->str());
+    return out;
+}
+
 void DailyBonusBoard::setContent() {
     if (board) return;
     board = Sprite::create("DailyBonus/StatusBoard/background.png");

@@ -2,6 +2,8 @@
 // items, a tick on each one earned. Days 1 to 11 scroll sideways in a strip,
 // day 12 stands apart below it. Reads the lock flags once, when built.
 #pragma once
+#include <string>
+#include <vector>
 #include "eng/Engine.h"
 
 class DailyBonusBoard : public eng::ColorLayer {
@@ -10,6 +12,9 @@ public:
     static DailyBonusBoard* create(eng::Object* owner, eng::Handler onClose);
     static DailyBonusBoard* create();
     static eng::Scene* scene();
+    // Every picture the board shows: the main menu has them decoded when it
+    // is built, so the tap that opens the board does not wait for them.
+    static std::vector<std::string> pictures();
     bool init() override;
     void setContent();
 

@@ -41,9 +41,16 @@ bool MainMenuScene::init() {
     GoogleAnalyticsX::GA_sendScreenMeasurement("Home Screen");
     GameManager::sharedGameManager()->houseIconsAllowed = false;
     SoundManager::sharedSoundManager()->playBackgroundMusic();
-    setBackground("MainMenu/bg.png", {"MainMenu/title_1.png", "MainMenu/title_2.png", "MainMenu/play.png",
-                                      "MainMenu/more_fun.png", "MainMenu/button_daily_dailybonus.png",
-                                      "MainMenu/button_album.png", "VeltoParentalControls/ppx_showBtn.png"});
+    std::vector<std::string> pictures{"MainMenu/title_1.png",
+                                      "MainMenu/title_2.png",
+                                      "MainMenu/play.png",
+                                      "MainMenu/more_fun.png",
+                                      "MainMenu/button_daily_dailybonus.png",
+                                      "MainMenu/button_album.png",
+                                      "VeltoParentalControls/ppx_showBtn.png"};
+    // The daily-bonus board opens at a tap, or by itself on a day's return.
+    for (const std::string& p : DailyBonusBoard::pictures()) pictures.push_back(p);
+    setBackground("MainMenu/bg.png", pictures);
     buildTitle();
     buildButtons();
     buildAlbumButton();

@@ -35,7 +35,10 @@ bool DecorationScene::init() {
     if (!BaseScene::init()) return false;
     GoogleAnalyticsX::GA_sendScreenMeasurement("Jewellery Screen");
     setTouchEnabled(true);
-    setBackground("HairDryingScene/bg.png");
+    GameManager* gm = GameManager::sharedGameManager();
+    std::vector<std::string> pickers = GridLayer::picturesFor(gm->crowns);
+    for (const std::string& p : GridLayer::picturesFor(gm->necklaces)) pickers.push_back(p);
+    setBackground("HairDryingScene/bg.png", pickers);
     setNavButtons(true);
     // Her necklace (246 wide, under her chin) reaches out to where the back
     // and next buttons stand in the other scenes.

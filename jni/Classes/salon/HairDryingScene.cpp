@@ -36,12 +36,12 @@ bool HairDryingScene::init() {
     GoogleAnalyticsX::GA_sendScreenMeasurement("Hair Dry Screen");
     dryingMode = kTowel;
     setTouchEnabled(true);
+    // Every direction's hair pictures, so that the dryer's first move to a
+    // side shows them at once.
     std::vector<std::string> blown;
     for (const char* direction : {"down", "up", "left", "right"})
         for (const std::string& f : hairFrames(direction)) blown.push_back(SalonPrincess::hairFile(f));
     setBackground("HairDryingScene/bg.png", blown);
-    for (const std::string& f : blown)
-        if (Texture* t = TextureCache::instance()->textureForKey(f)) hairPictures.emplace_back(t);
     setNavButtons(false);
     centre = Vec2(0.5f * W(), 0.5f * H());
     setContent();

@@ -45,9 +45,6 @@ public:
     eng::Vec2 towelHome;
     eng::Sprite* hintArrow = nullptr;
     std::vector<std::string> frameNames;
-    // Every direction's hair pictures, decoded when the scene is built so
-    // that the dryer's first move to a side shows them at once.
-    std::vector<eng::Ref<eng::Texture>> hairPictures;
     eng::Ref<eng::Array> waterDrops;
     eng::Sprite* princess = nullptr;
     eng::Sprite* eyes = nullptr;

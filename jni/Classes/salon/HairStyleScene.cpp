@@ -34,7 +34,10 @@ bool HairStyleScene::init() {
     look->hairStyle = nullptr;
     look->necklace = nullptr;
     setTouchEnabled(true);
-    setBackground("HairDryingScene/bg.png");
+    GameManager* gm = GameManager::sharedGameManager();
+    std::vector<std::string> pickers = GridLayer::picturesFor(gm->hairStyles);
+    for (const std::string& p : GridLayer::picturesFor(gm->hairColors)) pickers.push_back(p);
+    setBackground("HairDryingScene/bg.png", pickers);
     setNavButtons(true);
     setContent();
     return true;
