@@ -24,6 +24,10 @@ struct LogState {
     std::vector<std::pair<int, std::shared_ptr<LineSink>>> sinks;
     std::vector<std::pair<int, std::shared_ptr<BoxFn>>> observers;
     std::shared_ptr<BoxFn> boxHandler;
+    // Lines come from any thread (the texture cache's decoding helpers, the
+    // HTTP workers); the sinks see them one at a time, so a sink that
+    // collects them needs no lock of its own. Recursive: a sink may log.
+    std::recursive_mutex delivering;
     int nextId = 1;
     std::atomic<bool> toStderr{true};
 };
@@ -48,6 +52,7 @@ void logLine(const std::string& raw) {
         std::lock_guard<std::mutex> lock(s.mutex);
         for (auto& e : s.sinks) snapshot.push_back(e.second);
     }
+    std::lock_guard<std::recursive_mutex> one(s.delivering);
     for (auto& sink : snapshot) (*sink)(line);
 }
 

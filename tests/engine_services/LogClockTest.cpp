@@ -3,6 +3,9 @@
 
 #include <sys/time.h>
 
+#include <thread>
+#include <vector>
+
 #include "eng/Clock.h"
 #include "eng/Log.h"
 
@@ -26,6 +29,26 @@ TEST(Log, SinksGetEveryLineWithoutItsNewlineUntilRemoved) {
     EXPECT_EQ(a[2], "plain line");
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(b[3], "only b");
+}
+
+// Lines logged on several threads at once (the texture cache's decoding
+// helpers do) reach a sink one at a time: a sink that only collects them
+// keeps every line.
+TEST(Log, ASinkSeesLinesOfSeveralThreadsOneAtATime) {
+    std::vector<std::string> lines;
+    const int id = eng::addLogSink([&](const std::string& l) { lines.push_back(l); });
+    eng::setLogToStderr(false);
+    constexpr int kThreads = 4, kLines = 5000;
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i) eng::log("thread %d line %d", t, i);
+        });
+    for (auto& t : threads) t.join();
+    eng::setLogToStderr(true);
+    eng::removeLogSink(id);
+    EXPECT_EQ(lines.size(), size_t(kThreads) * kLines);
 }
 
 TEST(Log, MessageBoxLogsHeadlessAndAlwaysTellsObservers) {
