@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include "album/AlbumScene.h"
 #include "catalogue/Crown.h"
 #include "catalogue/DataProvider.h"
 #include "catalogue/Hair.h"
@@ -11,18 +10,6 @@
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "core/SceneTable.h"
-#include "menus/LoadingScene.h"
-#include "menus/MainMenuScene.h"
-#include "promo/CrossPromoX.h"
-#include "promo/PlayGameScene.h"
-#include "salon/CharacterSelectionScene.h"
-#include "salon/DecorationScene.h"
-#include "salon/EndGameScene.h"
-#include "salon/HairCombScene.h"
-#include "salon/HairCuttingScene.h"
-#include "salon/HairDryingScene.h"
-#include "salon/HairStyleScene.h"
-#include "salon/HairWashingScene.h"
 
 using namespace eng;
 
@@ -55,35 +42,14 @@ T* item(Array* items, int number) {
     return number > 0 && items && size_t(number) <= items->count() ? items->at<T>(size_t(number - 1)) : nullptr;
 }
 
-// The splash and the promoted-games scene lead on to a scene they are
-// given: the main menu here, as after a start of the app.
-Scene* inScene(BaseScene* layer) {
-    Scene* s = Scene::create();
-    if (layer) s->addChild(layer);
-    return s;
-}
-Scene* loadingScene() { return inScene(LoadingScene::create(MainMenuScene::create())); }
-Scene* promoScene() {
-    return inScene(CrossPromoX::sharedCrossPromoX()->CPX_showPlayGameSceneFromServer(MainMenuScene::create()));
-}
-
 }  // namespace
 
 const std::vector<SceneNames::Entry>& SceneNames::all() {
-    static const std::vector<Entry> entries = {
-        {"main-menu", "MainMenuScene", &MainMenuScene::scene},
-        {"character-selection", "CharacterSelectionScene", &CharacterSelectionScene::scene},
-        {"washing", "HairWashingScene", &HairWashingScene::scene},
-        {"drying", "HairDryingScene", &HairDryingScene::scene},
-        {"combing", "HairCombScene", &HairCombScene::scene},
-        {"cutting", "HairCuttingScene", &HairCuttingScene::scene},
-        {"styling", "HairStyleScene", &HairStyleScene::scene},
-        {"decoration", "DecorationScene", &DecorationScene::scene},
-        {"end", "EndGameScene", &EndGameScene::scene},
-        {"loading", "LoadingScene", &loadingScene},
-        {"promo", "PlayGameScene", &promoScene},
-        {"album", "AlbumScene", &AlbumScene::scene},
-    };
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> e;
+        for (const SceneTable::Row& r : SceneTable::rows()) e.push_back({r.name, r.className, r.factory});
+        return e;
+    }();
     return entries;
 }
 

@@ -1,6 +1,6 @@
 // Every full-screen scene of the game under a name a tester can type, built
-// through its class's own scene(). The host's --start-scene goes through
-// this one table, so a new scene is reachable by adding its entry.
+// through its class's own scene(): the rows of the game's scene table
+// (core/SceneTable.h), so a new scene is reachable once it has its row.
 #pragma once
 #include <string>
 #include <vector>

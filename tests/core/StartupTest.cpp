@@ -2,6 +2,8 @@
 // registration, the first scene, a second surface, background and foreground.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 #include "GameConfig.h"
 #include "GameTestSupport.h"
 #include "catalogue/BaseItem.h"
@@ -211,4 +213,67 @@ TEST_F(SceneTableTest, EachWayUsesItsTransitionAndEndsOnTheNewScene) {
         EXPECT_EQ(Director::instance()->getRunningScene(), next);
         EXPECT_FALSE(old->isRunning());
     }
+}
+
+// The play order and every way back, as a player takes them: each way of the
+// table builds its scene anew and changes to it with its own transition; a
+// scene without a way stays where it is.
+TEST_F(SceneTableTest, EveryWayLeadsToItsSceneWithItsTransition) {
+    using Way = SceneTable::Way;
+    struct Case {
+        SceneId from;
+        bool next;
+        const char* toClass;
+        Way way;
+    };
+    const Case cases[] = {
+        {SceneId::MainMenu, true, "CharacterSelectionScene", Way::Fade},
+        {SceneId::CharacterSelection, true, "HairWashingScene", Way::SlideFromRight},
+        {SceneId::Washing, true, "HairDryingScene", Way::Fade},
+        {SceneId::Drying, true, "HairCombScene", Way::Fade},
+        {SceneId::Combing, true, "HairCuttingScene", Way::Fade},
+        {SceneId::Cutting, true, "HairStyleScene", Way::Fade},
+        {SceneId::Styling, true, "DecorationScene", Way::Fade},
+        {SceneId::Decoration, true, "EndGameScene", Way::Fade},
+        {SceneId::End, true, "CharacterSelectionScene", Way::Fade},
+        {SceneId::Washing, false, "CharacterSelectionScene", Way::Fade},
+        {SceneId::Drying, false, "HairWashingScene", Way::Fade},
+        {SceneId::Combing, false, "HairDryingScene", Way::Fade},
+        {SceneId::Cutting, false, "HairCombScene", Way::Fade},
+        {SceneId::Styling, false, "HairCuttingScene", Way::Fade},
+        {SceneId::Decoration, false, "HairStyleScene", Way::Fade},
+        {SceneId::End, false, "MainMenuScene", Way::SlideFromLeft},
+        {SceneId::Album, false, "MainMenuScene", Way::Fade},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SceneTable::row(c.from).name) + (c.next ? " next" : " back"));
+        ASSERT_TRUE(c.next ? SceneTable::goNext(c.from) : SceneTable::goBack(c.from));
+        frames(1);
+        auto* t = dynamic_cast<TransitionScene*>(Director::instance()->getRunningScene());
+        ASSERT_NE(t, nullptr);
+        EXPECT_FLOAT_EQ(t->getDuration(), SceneTable::kDuration);
+        EXPECT_EQ(dynamic_cast<FadeTransition*>(t) != nullptr, c.way == Way::Fade);
+        Scene* incoming = t->getIncoming();
+        seconds(0.25f);
+        if (c.way == Way::SlideFromLeft) {
+            EXPECT_LT(incoming->getPositionX(), 0.0f);
+        }
+        if (c.way == Way::SlideFromRight) {
+            EXPECT_GT(incoming->getPositionX(), 0.0f);
+        }
+        seconds(0.25f + 1.0f / 60);
+        ASSERT_EQ(Director::instance()->getRunningScene(), incoming);
+        ASSERT_EQ(incoming->getChildrenCount(), 1u);
+        // A class outside any namespace is named by its length and its name.
+        const Node& layer = *incoming->getChildren().front();
+        const std::string built = typeid(layer).name();
+        EXPECT_EQ(built, std::to_string(std::strlen(c.toClass)) + c.toClass);
+    }
+    // The scenes without a next or back way, and those with neither.
+    for (SceneId id : {SceneId::MainMenu, SceneId::CharacterSelection, SceneId::Loading, SceneId::Promo})
+        EXPECT_FALSE(SceneTable::goBack(id)) << SceneTable::row(id).name;
+    for (SceneId id : {SceneId::Loading, SceneId::Promo, SceneId::Album})
+        EXPECT_FALSE(SceneTable::goNext(id)) << SceneTable::row(id).name;
+    frames(1);
+    EXPECT_EQ(dynamic_cast<TransitionScene*>(Director::instance()->getRunningScene()), nullptr);
 }

@@ -6,7 +6,6 @@
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
 #include "gate/GrownUpGuard.h"
-#include "menus/MainMenuScene.h"
 
 using namespace eng;
 
@@ -202,12 +201,12 @@ void AlbumScene::closePhoto() {
 void AlbumScene::closeButtonCallback(Object*) {
     SoundManager::sharedSoundManager()->playButtonClick();
     if (isPhotoShown()) closePhoto();
-    else SceneTable::fadeTo(MainMenuScene::scene());
+    else SceneTable::goBack(SceneId::Album);
 }
 
 void AlbumScene::keyBackClicked() {
     if (isPhotoShown()) closePhoto();
-    else SceneTable::fadeTo(MainMenuScene::scene());
+    else SceneTable::goBack(SceneId::Album);
 }
 
 void AlbumScene::exportButtonCallback(Object*) {

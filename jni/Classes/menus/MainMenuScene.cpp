@@ -1,7 +1,6 @@
 #include "menus/MainMenuScene.h"
 #include "GameConfig.h"
 #include "ads/VeltoAdServiceX.h"
-#include "album/AlbumScene.h"
 #include "album/PhotoAlbum.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "bridges/VeltoNotificationsX.h"
@@ -14,7 +13,6 @@
 #include "menus/DailyBonusBoard.h"
 #include "menus/DailyBonusMessage.h"
 #include "menus/ExitDialog.h"
-#include "salon/CharacterSelectionScene.h"
 
 using namespace eng;
 
@@ -118,7 +116,7 @@ void MainMenuScene::buildAlbumButton() {
 
 void MainMenuScene::albumButtonCallBack(Object*) {
     GoogleAnalyticsX::GA_sendEvent("UI Navigation", "Button Clicked", "Album Clicks");
-    SceneTable::fadeTo(AlbumScene::scene());
+    SceneTable::goTo(SceneId::Album, SceneTable::Way::Fade);
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 
@@ -160,7 +158,7 @@ bool MainMenuScene::describeHint(Hint& hint) {
 void MainMenuScene::playButtonCallBack(Object*) {
     coachProgress();
     GoogleAnalyticsX::GA_sendEvent("UI Navigation", "Button Clicked", "Play Clicks");
-    SceneTable::fadeTo(CharacterSelectionScene::scene());
+    SceneTable::goNext(SceneId::MainMenu);
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 

@@ -5,7 +5,6 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#include "salon/HairWashingScene.h"
 
 using namespace eng;
 
@@ -86,7 +85,7 @@ bool CharacterSelectionScene::describeHint(Hint& hint) {
 }
 
 void CharacterSelectionScene::nextBtnPressed() {
-    SceneTable::slideFromRight(HairWashingScene::scene());
+    SceneTable::goNext(SceneId::CharacterSelection);
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 

@@ -7,8 +7,6 @@
 #include "core/Player.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#include "salon/EndGameScene.h"
-#include "salon/HairStyleScene.h"
 #include "salon/PrincessLook.h"
 #include "salon/SalonPrincessFace.h"
 
@@ -171,12 +169,12 @@ void DecorationScene::keyBackClicked() {
 
 void DecorationScene::nextBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button", "Jewellery Next Button Clicks");
-    SceneTable::fadeTo(EndGameScene::scene());
+    SceneTable::goNext(SceneId::Decoration);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 
 void DecorationScene::prevBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button", "Jewellery Back Button Clicks");
-    SceneTable::fadeTo(HairStyleScene::scene());
+    SceneTable::goBack(SceneId::Decoration);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }

@@ -9,8 +9,6 @@
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
 #include "gate/GrownUpGuard.h"
-#include "menus/MainMenuScene.h"
-#include "salon/CharacterSelectionScene.h"
 #include "salon/PrincessLook.h"
 #include "salon/SalonPrincessFace.h"
 
@@ -181,7 +179,7 @@ void EndGameScene::takeSnapshootCallback(Object*) {
 void EndGameScene::AdsDelayCallback() { VeltoAdServiceX::sharedVeltoAdServiceX()->NAS_ShowInterstitial("game_end"); }
 
 void EndGameScene::mainButtonCallback(Object*) {
-    SceneTable::slideFromLeft(MainMenuScene::scene());
+    SceneTable::goBack(SceneId::End);
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 
@@ -200,6 +198,6 @@ bool EndGameScene::describeHint(Hint& hint) {
 void EndGameScene::nextCharaBtnPressed(Object*) {
     coachProgress();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Next Character Button", "Next Character Clicks");
-    SceneTable::fadeTo(CharacterSelectionScene::scene());
+    SceneTable::goNext(SceneId::End);
     SoundManager::sharedSoundManager()->playButtonClick();
 }

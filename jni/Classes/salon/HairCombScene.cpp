@@ -4,8 +4,6 @@
 #include "core/ActionsManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#include "salon/HairCuttingScene.h"
-#include "salon/HairDryingScene.h"
 #include "salon/SalonPrincess.h"
 #include "salon/SalonPrincessFace.h"
 
@@ -210,12 +208,12 @@ void HairCombScene::onTouchesCancelled(const TouchSet&) { held = false; }
 
 void HairCombScene::nextBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Combing Next Button Clicks");
-    SceneTable::fadeTo(HairCuttingScene::scene());
+    SceneTable::goNext(SceneId::Combing);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 
 void HairCombScene::prevBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Combing Back Button Clicks");
-    SceneTable::fadeTo(HairDryingScene::scene());
+    SceneTable::goBack(SceneId::Combing);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }

@@ -5,8 +5,6 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#include "salon/HairCombScene.h"
-#include "salon/HairStyleScene.h"
 #include "salon/SalonPrincess.h"
 #include "salon/SalonPrincessFace.h"
 
@@ -223,12 +221,12 @@ bool HairCuttingScene::describeHint(Hint& hint) {
 
 void HairCuttingScene::nextBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Next Button Clicked");
-    SceneTable::fadeTo(HairStyleScene::scene());
+    SceneTable::goNext(SceneId::Cutting);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 
 void HairCuttingScene::prevBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Scissors Back Button Clicked");
-    SceneTable::fadeTo(HairCombScene::scene());
+    SceneTable::goBack(SceneId::Cutting);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }

@@ -8,8 +8,6 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#include "salon/HairCombScene.h"
-#include "salon/HairWashingScene.h"
 #include "salon/SalonPrincess.h"
 #include "salon/SalonPrincessFace.h"
 
@@ -373,13 +371,13 @@ void HairDryingScene::onTouchesCancelled(const TouchSet& touches) { onTouchesEnd
 void HairDryingScene::nextBtnPressed() {
     if (dryerDirection != kNone) releaseDryer();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Dry Next Button Clicks");
-    SceneTable::fadeTo(HairCombScene::scene());
+    SceneTable::goNext(SceneId::Drying);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 
 void HairDryingScene::prevBtnPressed() {
     if (dryerDirection != kNone) releaseDryer();
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Dry Back Button Clicks");
-    SceneTable::fadeTo(HairWashingScene::scene());
+    SceneTable::goBack(SceneId::Drying);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }

@@ -7,8 +7,6 @@
 #include "core/Player.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#include "salon/DecorationScene.h"
-#include "salon/HairCuttingScene.h"
 #include "salon/PrincessLook.h"
 #include "salon/SalonPrincessFace.h"
 
@@ -176,12 +174,12 @@ void HairStyleScene::keyBackClicked() {
 
 void HairStyleScene::nextBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "HairStyle Next Clicked");
-    SceneTable::fadeTo(DecorationScene::scene());
+    SceneTable::goNext(SceneId::Styling);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 
 void HairStyleScene::prevBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "HairStyle Back Clicked");
-    SceneTable::fadeTo(HairCuttingScene::scene());
+    SceneTable::goBack(SceneId::Styling);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }

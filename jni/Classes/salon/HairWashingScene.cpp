@@ -8,8 +8,6 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
-#include "salon/CharacterSelectionScene.h"
-#include "salon/HairDryingScene.h"
 #include "salon/SalonPrincessFace.h"
 
 using namespace eng;
@@ -515,11 +513,11 @@ bool HairWashingScene::describeHint(Hint& hint) {
 
 void HairWashingScene::nextBtnPressed() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Button Clicked", "Hair Wash Next Button Clicks");
-    SceneTable::fadeTo(HairDryingScene::scene());
+    SceneTable::goNext(SceneId::Washing);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
 
 void HairWashingScene::prevBtnPressed() {
-    SceneTable::fadeTo(CharacterSelectionScene::scene());
+    SceneTable::goBack(SceneId::Washing);
     SoundManager::sharedSoundManager()->playSceneTransitionSound();
 }
