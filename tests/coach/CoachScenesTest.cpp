@@ -215,6 +215,8 @@ TEST_P(CoachInScene, ShowsItsGestureAndTakesItBackAtTheFirstUsefulTouch) {
         const float first = untilShown(Coach::kIdleDelay + 1.0f);
         ASSERT_GE(first, 0) << "no hand";
         EXPECT_GE(scene->coach->idleTime(), Coach::kIdleDelay - 0.01f);
+        frames(30);
+        EXPECT_TRUE(scene->coach->isShowing()) << "the hand went before its gesture was done";
         Hint hint;
         ASSERT_TRUE(scene->describeHint(hint));
         ASSERT_NE(hint.target, nullptr);
@@ -260,5 +262,22 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CoachInScene, ::testing::Range<size_t>(0, rows(
                                  if (c != ' ') n += c;
                              return n;
                          });
+
+// The flash is the whole picture going white: the hand does not stay over it,
+// and comes back to the next button once the photo is taken.
+TEST_F(CoachScenes, TheHandGoesUnderTheCameraFlash) {
+    Director::instance()->runWithScene(EndGameScene::scene());
+    frames(2);
+    auto* end = dynamic_cast<EndGameScene*>(running());
+    ASSERT_NE(end, nullptr);
+    seconds(2.5f);
+    ASSERT_GE(untilShown(Coach::kIdleDelay + 1.0f), 0);
+    tapNode(end->photoButton);
+    for (int f = 0; f < 50; ++f) {
+        EXPECT_FALSE(end->coach->isShowing()) << "over the flash, frame " << f;
+        frames(1);
+    }
+    EXPECT_GE(untilShown(Coach::kLongestPause + 2), 0) << "not back after the flash";
+}
 
 }  // namespace

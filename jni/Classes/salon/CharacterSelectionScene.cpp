@@ -80,7 +80,10 @@ void CharacterSelectionScene::char_3_CallBack(Object*) { choose(3); }
 
 // Each showing taps another princess, so the child sees all three can be chosen.
 bool CharacterSelectionScene::describeHint(Hint& hint) {
-    hint.target = princesses[coach ? coach->timesShown() % 3 : 0];
+    // The showing in progress keeps its princess (the count has already moved
+    // on to the next one), or the coach would take the hand away at once.
+    const int showing = coach ? coach->timesShown() - (coach->isShowing() ? 1 : 0) : 0;
+    hint.target = princesses[showing % 3];
     return true;
 }
 

@@ -191,6 +191,8 @@ void EndGameScene::onFeedbackButtonClicked(Object*) {
 
 // The look is done: the next princess waits.
 bool EndGameScene::describeHint(Hint& hint) {
+    // Nothing over the flash: it is the whole picture going white.
+    if (whiteLayer && whiteLayer->getOpacity() > 0) return false;
     hint.target = nextCharacterButton;
     return true;
 }
