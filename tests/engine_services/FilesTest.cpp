@@ -158,6 +158,7 @@ TEST_F(FilesTest, PackedReadsFindAndReadWhatThePlainOnesDo) {
                                             root + "SampleJson.txt"};
     ASSERT_FALSE(f->isPackedAssets());
     std::vector<Seen> plain;
+    plain.reserve(paths.size());
     for (auto& p : paths) plain.push_back(look(p));
     f->setPackedAssets(true);
     for (size_t i = 0; i < paths.size(); ++i) EXPECT_TRUE(look(paths[i]) == plain[i]) << paths[i];
