@@ -37,11 +37,20 @@ LogState& state() {
     return *s;
 }
 
+thread_local HeldLogLines* t_held = nullptr;
+
 }  // namespace
+
+HeldLogLines::HeldLogLines() : previous_(t_held) { t_held = this; }
+HeldLogLines::~HeldLogLines() { t_held = previous_; }
 
 void logLine(const std::string& raw) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (t_held) {
+        t_held->lines.push_back(std::move(line));
+        return;
+    }
     LogState& s = state();
     if (s.toStderr.load()) {
         std::string out = line + "\n";

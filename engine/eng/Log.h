@@ -3,11 +3,28 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const std::string& line);
+
+// While one lives, the lines its thread logs are kept in `lines` instead of
+// going out: work done on helper threads keeps its lines so that the main
+// thread logs them afterwards, in order (sinks are not made for lines from
+// several threads at once).
+class HeldLogLines {
+public:
+    HeldLogLines();
+    ~HeldLogLines();
+    HeldLogLines(const HeldLogLines&) = delete;
+    HeldLogLines& operator=(const HeldLogLines&) = delete;
+    std::vector<std::string> lines;
+
+private:
+    HeldLogLines* previous_;
+};
 // Writes a text as the lines it holds, keeping its layout: every line break
 // ends a line, so a text ending in one is followed by an empty line.
 void logText(const std::string& text);

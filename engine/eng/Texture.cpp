@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 #include "eng/Director.h"
+#include "eng/Files.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
 
@@ -111,10 +112,27 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
         if (!textureForKey(p) && std::find(todo.begin(), todo.end(), p) == todo.end()) todo.push_back(p);
     std::vector<std::unique_ptr<Image>> images(todo.size());
     for (auto& img : images) img = std::make_unique<Image>();
+    // The files are read here (the asset store is the main thread's), the
+    // pixels decoded on the helpers.
+    std::vector<std::vector<unsigned char>> bytes(todo.size());
     std::vector<char> decoded(todo.size(), 0);
+    for (size_t i = 0; i < todo.size(); ++i) {
+        bool ok = false;
+        bytes[i] = Files::instance()->getFileData(todo[i], &ok);
+        if (!ok) bytes[i].clear();
+    }
+    std::vector<std::vector<std::string>> lines(todo.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < todo.size();) decoded[i] = decode(todo[i], *images[i]);
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+            if (bytes[i].empty()) continue;
+            HeldLogLines held;
+            Image& img = *images[i];
+            decoded[i] =
+                img.initWithImageData(bytes[i].data(), bytes[i].size()) && img.getWidth() > 0 && img.getHeight() > 0;
+            std::vector<unsigned char>().swap(bytes[i]);
+            lines[i] = std::move(held.lines);
+        }
     };
     // The main thread decodes too; a few helpers at most, as a phone has
     // few fast cores and the pictures are megabytes each.
@@ -126,6 +144,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     for (auto& t : threads) t.join();
     const float scale = Director::instance()->getContentScaleFactor();
     for (size_t i = 0; i < todo.size(); ++i) {
+        for (const std::string& line : lines[i]) logLine(line);
         Image& img = *images[i];
         Texture* t = decoded[i] ? Texture::createWithRGBA(img.getWidth(), img.getHeight(), std::move(img.rgba()), scale)
                                 : nullptr;
