@@ -106,14 +106,17 @@ TEST_F(GameManagerTest, ServerFetchRunsAtMostOnce) {
     GameManager* gm = GameManager::sharedGameManager();
     gm->initiateVeltoGRPSDK();
     EXPECT_EQ(logCount("SDK::TEST::initiateVeltoGRPSDK()"), 1u);
-    if (gm->serverRequestPending) {
-        // The client cannot fetch in this build: nothing may pretend it did.
-        EXPECT_EQ(gm->server, nullptr);
-    } else {
-        EXPECT_EQ(gm->server, VeltoGRPServer::instance());
-        gm->initiateVeltoGRPSDK();
-        EXPECT_EQ(logCount("SDK::TEST::initiateVeltoGRPSDK()"), 1u);
-    }
+    // The fetch started: the client asked the server, or with no network
+    // went to its cache, once.
+    auto started = [&] {
+        return logCount("SDK::requesting the game implementation") + logCount("SDK::no network (status ");
+    };
+    ASSERT_FALSE(gm->serverRequestPending);
+    EXPECT_EQ(gm->server, VeltoGRPServer::instance());
+    EXPECT_EQ(started(), 1u);
+    gm->initiateVeltoGRPSDK();
+    EXPECT_EQ(logCount("SDK::TEST::initiateVeltoGRPSDK()"), 1u);
+    EXPECT_EQ(started(), 1u);
 }
 
 class GameManagerJavaTest : public salon_test::GameJavaTest {};
