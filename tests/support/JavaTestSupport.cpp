@@ -116,6 +116,9 @@ void JavaTest::SetUp() {
 }
 
 bool JavaTest::startJava(const std::string& settings, const std::string& classPathPrefix) {
+    // Skipped for want of a JVM: the fixture's set-up goes on without the
+    // Java part (every bridge then finds no method) and the body never runs.
+    if (::testing::Test::IsSkipped()) return true;
     return java.start(writableDir, settings, classPathPrefix);
 }
 

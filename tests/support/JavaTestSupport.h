@@ -47,7 +47,8 @@ std::string testJar(const std::string& name);
 
 // An engine test with the Java part; every test fails on a JNI warning.
 // Skipped where no JVM can run (SALON_TESTS_NO_JVM set: the arm64 run
-// under an emulator); fixtures built on it return from their SetUp then.
+// under an emulator); fixtures built on it return from their SetUp then,
+// and startJava() answers true without starting anything.
 class JavaTest : public EngineTest {
 protected:
     void SetUp() override;
