@@ -216,6 +216,12 @@ std::string rectText(const Rect& r) {
     return buf;
 }
 
+std::string pointText(const Vec2& p) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+    return buf;
+}
+
 bool inside(const Rect& r, const Rect& outer) {
     return r.minX() >= outer.minX() - kSlack && r.maxX() <= outer.maxX() + kSlack &&
            r.minY() >= outer.minY() - kSlack && r.maxY() <= outer.maxY() + kSlack;
@@ -263,12 +269,34 @@ struct Walker {
         if (n->getParent() && scene && n->getParent() == scene->background &&
             n->getZOrder() == BackgroundBleed::kZOrder)
             return;
-        if (dynamic_cast<const ParticleSystem*>(n)) return;
+        if (dynamic_cast<const ParticleSystem*>(n)) {
+            // A burst is placed on the design screen; one whose emitter
+            // stands in the margins was given in the wrong space (the
+            // window's where the background's was meant). The banner's own
+            // sparkle runs along the whole window.
+            const Vec2 at = n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+            if (marginFree && !inside(Rect(at.x, at.y, 0, 0), box))
+                found.push_back({"particles emitted at " + pointText(at) + " outside the design box " + rectText(box)});
+            return;
+        }
+        if (auto* veil = dynamic_cast<const ColorLayer*>(n)) checkVeil(veil);
         Rect inner = clip;
         if (auto* sv = dynamic_cast<const ScrollView*>(n)) inner = intersect(clip, sv->viewRectInWorld());
         if (inner.size.width <= 0 || inner.size.height <= 0) return;
         check(n, inner, marginFree);
         for (const Node* c : n->getChildren()) walk(c, inner, marginFree);
+    }
+
+    // A colour layer drawn over the whole design box (a flash, a fade, a
+    // dimming) must reach over the margins too, or it shows as a card with
+    // the margins standing out bright around it.
+    void checkVeil(const ColorLayer* veil) {
+        if (veil->getOpacity() == 0) return;
+        const Size cs = veil->getContentSize();
+        const Rect drawn = worldBounds(veil, Rect(0, 0, cs.width, cs.height));
+        if (inside(box, drawn) && !inside(window, drawn))
+            found.push_back({"a colour layer over the design box at " + rectText(drawn) +
+                             " leaves part of the window " + rectText(window) + " uncovered"});
     }
 
     void check(const Node* n, const Rect& clip, bool marginFree) {
@@ -381,6 +409,10 @@ std::vector<CheckCase> allCases() {
          [] {
              if (auto* s = runningLayer<DecorationScene>()) s->neclaceCallback();
          }},
+        // The end scene during its flash, with the stars of the first photo
+        // round the framed look, and at rest.
+        {"end-flash", scene("end"), nullptr, 66},
+        {"end-stars", scene("end"), nullptr, 150},
         {"end", scene("end"), nullptr},
         {"album", scene("album"), nullptr},
         // The splash moves on by itself; it is looked at once it stands.

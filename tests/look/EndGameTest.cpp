@@ -173,4 +173,48 @@ TEST_F(EndGame, TheBackKeyQuits) {
     EXPECT_TRUE(Director::instance()->isEnded());
 }
 
+// On every window shape the burst starts at the design screen's centre (the
+// window's centre: the design box sits centred in it) and the flash whitens
+// the whole window, margins included.
+struct Shape {
+    int w, h;
+};
+class EndGameShapes : public EndGame, public ::testing::WithParamInterface<Shape> {
+protected:
+    EndGameShapes() {
+        width = GetParam().w;
+        height = GetParam().h;
+    }
+};
+
+TEST_P(EndGameShapes, TheStarsBurstAtTheDesignCentreAndTheFlashCoversTheWindow) {
+    ASSERT_NE(enter(1, 0, 0, 0), nullptr);
+    seconds(1.1f);  // flashing
+    const Size wl = scene->whiteLayer->getContentSize();
+    const Rect flash = scene->whiteLayer->getParent()->nodeToWorldTransform().applyToRect(
+        Rect(scene->whiteLayer->getPosition(), wl));
+    EXPECT_NEAR(flash.minX(), 0, 0.5f);
+    EXPECT_NEAR(flash.minY(), 0, 0.5f);
+    EXPECT_NEAR(flash.maxX(), float(width), 0.5f);
+    EXPECT_NEAR(flash.maxY(), float(height), 0.5f);
+
+    seconds(0.95f);  // the stars
+    const ParticleSystem* stars = nullptr;
+    for (Node* c : scene->getChildren())
+        if (auto* p = dynamic_cast<ParticleSystem*>(c)) stars = p;
+    ASSERT_NE(stars, nullptr);
+    const Vec2 at = scene->convertToWorldSpace(stars->getPosition());
+    const Rect box = Director::instance()->getDesignBox();
+    EXPECT_NEAR(at.x, box.midX(), 0.5f);
+    EXPECT_NEAR(at.y, box.midY(), 0.5f);
+    EXPECT_NEAR(at.x, 0.5f * float(width), 0.5f);
+    EXPECT_NEAR(at.y, 0.5f * float(height), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EndGameShapes,
+                         ::testing::Values(Shape{540, 1170}, Shape{768, 1024}, Shape{1024, 768}, Shape{2340, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });
+
 }  // namespace

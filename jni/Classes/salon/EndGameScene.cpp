@@ -104,8 +104,11 @@ void EndGameScene::addButtons() {
 }
 
 void EndGameScene::setWhiteLayer() {
-    whiteLayer = ColorLayer::create(Color4B(255, 255, 255, 255), W(), H());
-    whiteLayer->setPosition(0, 0);
+    // The whole window, margins too, not just the design screen: on a screen
+    // of another shape a flash confined to the middle looks like a white card.
+    const Rect win = windowOnBackground();
+    whiteLayer = ColorLayer::create(Color4B(255, 255, 255, 255), win.size.width, win.size.height);
+    whiteLayer->setPosition(win.origin);
     whiteLayer->setOpacity(0);
     // Over every button too: a flash is the whole picture going white.
     background->addChild(whiteLayer, kWhiteLayerZ);
@@ -126,7 +129,10 @@ void EndGameScene::whiteLayerCallback() {
     GoogleAnalyticsX::GA_sendEvent("Gameplay", "Camera Button", "Camera Clicks");
     keepPhoto();
     ParticleSystem* stars = ParticleSystem::create("Particles/ColoredStars.plist");
-    stars->setPosition(0.5f * W(), 0.5f * H());
+    // The burst's centre is the design screen's, given in the scene layer's
+    // space (the window's): the background sits centred in the window, so
+    // its own (0.5 W, 0.5 H) is the window's centre, not the layer's.
+    stars->setPosition(convertToNodeSpace(background->convertToWorldSpace(Vec2(0.5f * W(), 0.5f * H()))));
     stars->setDuration(1.5f);
     stars->setLife(1.1f);
     stars->setAutoRemoveOnFinish(true);
