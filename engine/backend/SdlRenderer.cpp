@@ -766,10 +766,12 @@ void SdlRenderer::endFrame() {
     flush();
     SDL_RenderFlush(renderer_);
     frameOpen_ = false;
-    // A picture keeps its CPU copy only while copies are baked from it,
-    // and a baked copy lives while it is drawn: each goes when unused for
-    // kKeepUnusedFrames (an animation's frames come back within that).
-    // A stretched copy not drawn in this frame or the last one goes.
+    // A baked copy lives while it is drawn, going when unused for
+    // kKeepUnusedFrames (an animation's frames come back within that). A
+    // picture keeps its CPU copy only while copies are baked from it (a
+    // fade bakes each frame; a steady tint once): it goes when no copy was
+    // baked in this frame or the last one. A stretched copy not drawn in
+    // this frame or the last one goes.
     for (Handle* h : liveHandles()) {
         if (h->owner != this) continue;
         for (size_t i = 0; i < h->baked.size();) {
@@ -784,8 +786,7 @@ void SdlRenderer::endFrame() {
             SDL_DestroyTexture(h->scaled);
             h->scaled = nullptr;
         }
-        if ((h->bakedAt == 0 || h->bakedAt + kKeepUnusedFrames < frame_) && h->tex && h->texture &&
-            h->texture->hasPixels())
+        if ((h->bakedAt == 0 || h->bakedAt + 1 < frame_) && h->tex && h->texture && h->texture->hasPixels())
             h->texture->releasePixels();
     }
 }

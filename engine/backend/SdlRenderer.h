@@ -45,8 +45,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     // Sends what is batched to SDL.
     void flush();
-    // Frames a baked copy, and a picture's CPU copy kept for baking, outlive
-    // their last use.
+    // Frames a baked copy outlives its last use.
     static constexpr unsigned kKeepUnusedFrames = 60;
     // SDL textures made for the renderer's own copies (faded and tinted,
     // stretched, veils): after the first frames of a state, none a frame.

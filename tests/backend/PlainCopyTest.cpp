@@ -197,8 +197,8 @@ TEST_F(PlainCopy, ATranslucentFillBlendsAsTheFill) {
 // A picture from a file keeps its CPU copy only while copies are baked from
 // it: drawn plainly it lets go after the frame; faded it keeps it, and a
 // faded copy drawn at the same value again (a tinted animation frame
-// coming back) is kept, not remade, while the CPU copy goes a while after
-// the last bake; faded anew it decodes the file again and looks right.
+// coming back) is kept, not remade, while the CPU copy goes once no copy
+// is baked; faded anew it decodes the file again and looks right.
 TEST_F(PlainCopy, APicturesCpuCopyIsKeptOnlyWhileItIsFaded) {
     std::vector<uint8_t> px(8 * 8 * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
