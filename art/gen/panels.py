@@ -76,6 +76,26 @@ DAY_BOX = (104, 120)
 LAST_BOX = (150, 140)
 
 
+# Where the game's strip of days shows on the board picture (x, from the left).
+STRIP_X = (160, 160 + 0.69 * 640)
+
+
+def calendar(d, cx, cy, size):
+    """A desk calendar: a page with two rings and a heart for today."""
+    w, h = size, size * 1.05
+    x, y = cx - w / 2, cy - h / 2
+    out = soft_shadow(d, rect(x, y, w, h, 14, fill="#000"), dy=4, sd=4, op=0.2)
+    out += rect(x, y, w, h, 14, fill="#ffffff", stroke=SKY, stroke_width=5)
+    out += rect(x + 2.5, y + 2.5, w - 5, 0.3 * h, 12, fill=PINK)
+    for k in (-1, 1):
+        out += rect(cx + k * 0.22 * w - 4, y - 10, 8, 22, 4, fill="#8a9bb0")
+    for r in range(2):
+        for c in range(4):
+            out += circle(x + (c + 0.5) * w / 4, y + 0.5 * h + r * 0.22 * h, 0.05 * w, fill="#cfe6f7")
+    out += path(heart(x + 2.5 * w / 4, y + 0.72 * h, 0.09 * w), fill=PINK)
+    return out
+
+
 def status_layout():
     w, h = STATUS_BOARD
     return dict(row_y=h - (0.6 * h - 10), last_y=h - 0.42 * h)   # y down, board picture
@@ -87,9 +107,18 @@ def status_board():
     lay = status_layout()
     out = ui.board(d, 10, 100, w - 20, h - 120, SKY, "#f3fbff", r=50, sw=12)
     out += ui.ribbon(d, w / 2, 80, 400, 90, LILAC, "Daily Bonus", 42)
-    # The band the strip of days scrolls along.
+    # The band the strip of days scrolls along: exactly the strip's window
+    # (the game's scroll view, from x 160 to 160 + 0.69 w), with a rim at
+    # each end where the days slide in and out of sight, so a day cut by
+    # the window's edge reads as one passing behind the rim.
     ry = lay["row_y"]
-    out += rect(40, ry - DAY_BOX[1] / 2 - 18, w - 80, DAY_BOX[1] + 36, 30, fill="#dff3ff", opacity=0.8)
+    x0, x1 = STRIP_X
+    bh = DAY_BOX[1] + 36
+    out += rect(x0, ry - bh / 2, x1 - x0, bh, 0, fill="#dff3ff", opacity=0.8)
+    for x in (x0, x1):
+        out += rect(x - 5, ry - bh / 2 - 6, 10, bh + 12, 5, fill=SKY, stroke=outline_of(SKY), stroke_width=2)
+    # Left of the window, the calendar the days are counted on.
+    out += calendar(d, (30 + x0 - 10) / 2, ry, 88)
     # The last day's prize stands in a glow between two gifts.
     ly = lay["last_y"]
     glow = d.rad([(0, "#fff6c2"), (0.6, "#fff6c2"), (1, "#f3fbff")])
