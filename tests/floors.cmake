@@ -2,3 +2,6 @@
 # backend or the host (cmake/CheckFloors.cmake).
 add_test(NAME floors.NothingIncludedAcrossTheFloors
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckFloors.cmake)
+# Upward includes between the game's folders only as listed there.
+add_test(NAME floors.NewUpwardIncludeFails
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/floors_upward.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}/cmake/CheckFloors.cmake)

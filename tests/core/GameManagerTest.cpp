@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include "GameTestSupport.h"
 #include "ads/VeltoAdServiceX.h"
+#include "ads/VeltoHouseAdsX.h"
+#include "core/SoundManager.h"
+#include "menus/DailyBonus.h"
+#include "promo/CrossPromoX.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "server/VeltoGRPServer.h"
@@ -128,3 +132,46 @@ TEST_F(GameManagerJavaTest, WithSignInDisabledTheFetchNeverAsksPlayServices) {
     gm->initiateVeltoGRPSDK();
     for (auto& c : java.calls()) EXPECT_EQ(c.rfind("GameCenter.", 0), std::string::npos) << c;
 }
+
+// The hub of singletons made in any order: each case (a process of its own)
+// makes one of them first, then the rest; each comes out whole, the game
+// manager's set-up still builds the catalogue and configures the ad
+// service, and no accessor depends on another having run before it.
+struct FirstSingleton {
+    const char* name;
+    const void* (*make)();
+};
+void PrintTo(const FirstSingleton& f, std::ostream* os) { *os << f.name; }
+
+const FirstSingleton kFirstSingletons[] = {
+    {"GameManager", [] { return static_cast<const void*>(GameManager::sharedGameManager()); }},
+    {"DailyBonus", [] { return static_cast<const void*>(DailyBonus::dailyLoginBouns()); }},
+    {"SoundManager", [] { return static_cast<const void*>(SoundManager::sharedSoundManager()); }},
+    {"VeltoAdServiceX", [] { return static_cast<const void*>(VeltoAdServiceX::sharedVeltoAdServiceX()); }},
+    {"CrossPromoX", [] { return static_cast<const void*>(CrossPromoX::sharedCrossPromoX()); }},
+    {"VeltoGRPServer", [] { return static_cast<const void*>(VeltoGRPServer::instance()); }},
+    {"VeltoHouseAdsX", [] { return static_cast<const void*>(VeltoHouseAdsX::sharedVeltoHouseAdsX()); }},
+};
+
+class SingletonFirst : public salon_test::GameTest, public ::testing::WithParamInterface<FirstSingleton> {};
+
+TEST_P(SingletonFirst, MadeFirstItAndTheRestComeOutWhole) {
+    ASSERT_EQ(GameManager::existing(), nullptr) << "each case runs in a fresh process";
+    const void* first = GetParam().make();
+    ASSERT_NE(first, nullptr);
+    for (const FirstSingleton& s : kFirstSingletons) {
+        const void* made = s.make();
+        EXPECT_NE(made, nullptr) << s.name;
+        EXPECT_EQ(s.make(), made) << s.name << " is made once";
+    }
+    EXPECT_EQ(GetParam().make(), first);
+    GameManager* gm = GameManager::existing();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(gm->hairStyles);
+    EXPECT_GT(gm->hairStyles->count(), 0u);
+    EXPECT_FALSE(VeltoAdServiceX::sharedVeltoAdServiceX()->priorityLists.empty());
+    EXPECT_TRUE(messageBoxes.empty()) << messageBoxes.front().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hub, SingletonFirst, ::testing::ValuesIn(kFirstSingletons),
+                         [](const ::testing::TestParamInfo<FirstSingleton>& p) { return std::string(p.param.name); });

@@ -12,6 +12,10 @@ class VeltoGRPServer;
 class GameManager : public eng::Object, public VeltoServiceDelegate {
 public:
     static GameManager* sharedGameManager();
+    // The manager if it was made, without making it: for paths that must
+    // not start its set-up (a destructor, a question the ad service asks
+    // while the manager's set-up configures it).
+    static GameManager* existing() { return m_mySingleton; }
 
     virtual bool init();
     void onCrossPromoResponse(eng::Array* games, bool superCrossPromo) override;

@@ -30,7 +30,7 @@ MainMenuScene* MainMenuScene::create() { return createWith<MainMenuScene>(); }
 
 MainMenuScene::~MainMenuScene() {
     // The manager keeps the menu unowned; never leave it pointing at a freed one.
-    GameManager* gm = GameManager::m_mySingleton;
+    GameManager* gm = GameManager::existing();
     if (gm && gm->mainMenu == menu_) gm->mainMenu = nullptr;
 }
 
