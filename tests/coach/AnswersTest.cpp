@@ -218,7 +218,11 @@ TEST_P(AnswerTo, ItsSoundIsPlayedOnceByItsAction) {
     if (row.before) row.before(this);
     Audio::instance()->clearHistory();
     row.action(this);
+    frames(2);  // her face decides on a tap the frame after it
     EXPECT_EQ(played(row.sound), 1u) << row.name;
+    if (row.sound != std::string("Sounds/giggle.wav")) {
+        EXPECT_EQ(played("Sounds/giggle.wav"), 0u) << "a touch the scene answered is no tap on her face";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Touches, AnswerTo, ::testing::Range<size_t>(0, rows().size()),

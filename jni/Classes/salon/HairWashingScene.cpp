@@ -201,7 +201,6 @@ void HairWashingScene::pour(eng::Ref<eng::Sprite>& bottle, Vec2 over, Vec2 away,
 }
 
 void HairWashingScene::startShampooParticle() {
-    SoundManager::sharedSoundManager()->playPourSound();
     startParticle("Particles/ShampooSpill.plist", background, Vec2(0.53f * W(), 0.75f * H()), 6, 1.5f);
 }
 
@@ -346,7 +345,6 @@ void HairWashingScene::moveConditionerBottle() {
 }
 
 void HairWashingScene::startConditionerParticle() {
-    SoundManager::sharedSoundManager()->playPourSound();
     startParticle("Particles/ConditionerSpill.plist", background, Vec2(0.53f * W(), 0.735f * H()), 6, 1.5f);
 }
 
@@ -393,6 +391,8 @@ void HairWashingScene::onTouchesBegan(const TouchSet& touches) {
         shampooBottle->boundingBox().containsPoint(p)) {
         shampooBottleTapped = true;
         coachProgress();
+        // The glugs start with the tap: the bottle's way to the hair is part of the pour.
+        SoundManager::sharedSoundManager()->playPourSound();
         shampooCallback();
         return;
     }
@@ -400,6 +400,7 @@ void HairWashingScene::onTouchesBegan(const TouchSet& touches) {
         conditionerBottle->boundingBox().containsPoint(p)) {
         conditionerBottleTapped = true;
         coachProgress();
+        SoundManager::sharedSoundManager()->playPourSound();
         conditionerCallback();
     }
 }
@@ -467,6 +468,7 @@ void HairWashingScene::strokeAt(Vec2 point) {
 // answers: a few drops fly off with a splash.
 void HairWashingScene::splashAt(Vec2 point) {
     if (!princess || !princess->boundingBox().containsPoint(point) || point.y < 0.3f * H()) return;
+    if (face) face->touchAnswered();
     if (clock_ - lastSplash_ < kSplashGap) return;
     lastSplash_ = clock_;
     SoundManager::sharedSoundManager()->playSplashSound();

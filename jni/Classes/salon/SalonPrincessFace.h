@@ -23,6 +23,10 @@ public:
     // step-done tune, or the short sparkle for a small step such as one cut).
     void celebrate(bool smallStep = false);
 
+    // The scene answered the touch under way in its own way (drops where
+    // foam cannot go yet): it is no tap for her face.
+    void touchAnswered() { tapOnFace_ = false; }
+
     int blinks() const { return blinks_; }
     int giggles() const { return giggles_; }
     // Her face in the princess sprite's space: eyes and lips with a margin.
