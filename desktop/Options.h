@@ -13,7 +13,7 @@ struct Options {
     bool headless = false;
     long frames = -1;
     double seconds = -1;
-    std::string screenshot, writableDir, script, javaSettings, javaRecord, call, serverBase;
+    std::string screenshot, writableDir, script, javaSettings, javaRecord, call, serverBase, answerLog;
     std::vector<std::string> jvmOptions;
     bool noJvm = false, openLinks = false, demo = false, help = false, fetch = false;
     bool loadingScene = false, playGamePromo = false;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 #include "Demo.h"
+#include "desktop/AnswerLog.h"
 #include "desktop/Launches.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/Monkey.h"
@@ -195,6 +196,7 @@ int runLaunch(const desktop::Options& o, const std::vector<eng::script::Command>
             st.longestFrameMs = frameMs;
             st.longestFrameEvent = st.event;
         }
+        desktop::answerLogFrame();
         if (n == 0) {
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
             eng::log("host: first frame after %.1f ms", ms);
@@ -227,6 +229,7 @@ int runLaunch(const desktop::Options& o, const std::vector<eng::script::Command>
         platformUp = true;
         return startJava();
     };
+    if (!o.answerLog.empty() && st.launchesBegun <= 1 && !desktop::startAnswerLog(o.answerLog, launched)) return 1;
     int result = eng::runPlatformMain(pm, hooks);
     if (!platformUp) {
         std::fprintf(stderr, "salon: the platform did not start (see the log)\n");

@@ -40,6 +40,7 @@ struct AudioState {
     std::vector<std::string> history;
     unsigned nextId = 1;
     float musicVolume = 1;
+    std::function<void(const std::string&)> observer;
 };
 
 AudioState& au() {
@@ -177,6 +178,7 @@ void Audio::openDevice() {
     s.device = openAudioDevice();
     if (!s.device) return;
     s.device->setMusicVolume(s.musicVolume);
+    if (s.observer) s.observer("");
     // Effects started while silent are not replayed; the music carries on.
     for (Effect& e : s.effects) e.channel = -1;
     if (!s.music.empty() && s.musicPlaying) startMusicOnDevice();
@@ -287,6 +289,7 @@ unsigned Audio::playEffect(const std::string& path, bool loop) {
     if (s.nextId == 0) s.nextId = 1;  // 0 means "not played"
     s.effects.push_back(e);
     s.history.push_back(path);
+    if (s.observer) s.observer(path);
     // The first frames of a short effect matter most: duck at once.
     duck(kDuckTime);
     return e.id;
@@ -345,6 +348,8 @@ void Audio::advance(float dt) {
     pruneEffects();
     duck(dt);
 }
+
+void Audio::setEffectObserver(std::function<void(const std::string&)> observer) { au().observer = std::move(observer); }
 
 float Audio::musicVolume() const { return au().musicVolume; }
 

@@ -2,6 +2,7 @@
 // where it paused) and any number of effects. The backend's sound device in a
 // window; headless it plays nothing but keeps the same state so tests can see it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     std::vector<EffectState> playingEffects() const;  // still playing
     std::vector<std::string> effectHistory() const;   // every path played, in order
     void clearHistory();
+
+    // Told of every effect as it starts (testers' timing of answers; one
+    // observer, none by default), and with "" when the sound device opens.
+    void setEffectObserver(std::function<void(const std::string& path)> observer);
 
     // Advances the headless clock of music and effects; a director frame hook.
     void advance(float dt);
