@@ -43,6 +43,10 @@ bool startAnswerLog(const std::string& file, std::chrono::steady_clock::time_poi
         if (path.empty()) std::fprintf(out, "%.2f audio-open\n", now());
         else std::fprintf(out, "%.2f effect %s\n", now(), path.c_str());
     });
+    // From the mixing thread: one whole line per call, which stdio keeps whole.
+    eng::Audio::instance()->setMixObserver([](const std::string& file) {
+        if (out) std::fprintf(out, "%.2f mixed %s\n", now(), file.c_str());
+    });
     eng::TouchDispatcher::instance()->addTargetedReceiver(&watcher, INT_MIN, false);
     return true;
 }

@@ -1,9 +1,10 @@
 // Testers' timing of the game's answers: with --answer-log FILE the host
-// writes one line per touch that begins, moves or ends, per effect that starts, per frame
+// writes one line per touch that begins, moves or ends, per effect that the
+// game starts and that the mixer first mixes into the output, per frame
 // drawn, per scene change, per coming and going of the coach's hand and for
-// the moment the sound device opened, each with milliseconds
-// since the host started, so a tool can line up a touch with its sound in a
-// recording of the device's output (tools/answer_times.py).
+// the moment the sound device opened, each with milliseconds since the host
+// started, so a tool can line up a touch with its sound in a recording of
+// the device's output (tools/answer_times.py).
 #pragma once
 #include <chrono>
 #include <string>

@@ -4,9 +4,11 @@ recorded: runs the host under Xvfb with SDL's disk audio driver, once per
 scene with a short script of that scene's actions (started at the scene, so
 no music plays under the effects but the main menu's), and prints two
 tables. The first: for each action the time from the touch (its start, its
-end, or the stroke's last move, whichever answers) to its sound (the
-effect's start, found again as an onset in the recorded output) and to the
-next frame drawn after it (the frame that carries the visible answer). The
+end, or the stroke's last move, whichever answers) to its sound (the game
+starting the effect; the mixer putting its first samples into the output,
+which the disk driver writes at once and a phone plays after its own
+latency; the effect found by its loudness curve in the recording) and to
+the next frame drawn after it (the frame that carries the visible answer). The
 second: in each scene, left alone from its first frame, when the coach's
 hand comes, how long it shows and when it comes again.
 
@@ -159,17 +161,17 @@ def onset(samples, at_ms, effect):
     same time. None when nothing matches (correlation under 0.6)."""
     if not effect:
         return None
-    step = RATE // 1000
+    step = RATE // 1000  # a block of 44 samples: 0.998 ms
     lo = max(0, int(at_ms) - 20)
     hi = int(at_ms) + 600 + len(effect)
-    seg = samples[lo * step * CHANNELS:hi * step * CHANNELS]
+    seg = samples[int(lo * RATE / 1000) * CHANNELS:int(hi * RATE / 1000) * CHANNELS]
     mono = [(seg[i] + seg[i + 1]) / 2 for i in range(0, len(seg) - 1, 2)]
     rec = envelope(mono, step)
     best, where = 0.6, None
     for lag in range(0, len(rec) - len(effect)):
         c = pearson(effect, rec[lag:lag + len(effect)])
         if c > best:
-            best, where = c, lo + lag
+            best, where = c, lo + lag * step * 1000.0 / RATE
     return where
 
 
@@ -206,16 +208,20 @@ def run(host, scene, actions, out, assets):
             if trig is not None:
                 eff = next((t for t, k, a in ev if k == "effect" and a and a[0] == sound and t >= trig - 1), None)
         if trig is None:
-            rows.append((scene, name, None, None, None))
+            rows.append((scene, name, None, None, None, None))
             continue
         cursor = trig
         frame = next((t for t in frames if t > trig), None)
+        mixed = None
+        if eff is not None:
+            mixed = next((t for t, k, a in ev if k == "mixed" and a and a[0].endswith("/" + sound) and t >= eff), None)
         heard = None
         if eff is not None and opened is not None and samples:
             on = onset(samples, eff - opened, effect_envelope(os.path.join(assets, sound)))
             if on is not None:
                 heard = on + opened - trig
-        rows.append((scene, name, None if eff is None else eff - trig, heard, None if frame is None else frame - trig))
+        rows.append((scene, name, None if eff is None else eff - trig, None if mixed is None else mixed - trig, heard,
+                     None if frame is None else frame - trig))
     return rows
 
 
@@ -231,6 +237,14 @@ def hint_run(host, scene, out):
     return scene, first, length, again
 
 
+def ms(v):
+    return "-" if v is None else "%.0f ms" % v
+
+
+def secs(v):
+    return "-" if v is None else "%.2f s" % v
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -241,20 +255,24 @@ def main():
     table = []
     for scene, actions in RUNS:
         table += run(host, scene, actions, out, assets)
-    ms = lambda v: "-" if v is None else "%.0f ms" % v
-    print("| scene | action | effect started | heard (touch to sound) | next frame (visible) |")
-    print("|---|---|---|---|---|")
-    for scene, name, eff, heard, frame in table:
-        print("| %s | %s | %s | %s | %s |" % (scene, name, ms(eff), ms(heard), ms(frame)))
-    worst = max((h for *_, h, _ in table if h is not None), default=None)
-    missing = [n for _, n, e, h, _ in table if h is None]
-    print("\nslowest answer heard: %s (goal: 150 ms)%s" % (ms(worst), "; not heard: " + ", ".join(missing) if missing else ""))
-    s = lambda v: "-" if v is None else "%.2f s" % v
+    print("| scene | action | effect started | mixed into the output | found in the recording | next frame (visible) |")
+    print("|---|---|---|---|---|---|")
+    for scene, name, eff, mixed, heard, frame in table:
+        print("| %s | %s | %s | %s | %s | %s |" % (scene, name, ms(eff), ms(mixed), ms(heard), ms(frame)))
+
+    def worst(i):
+        return ms(max((r[i] for r in table if r[i] is not None), default=None))
+    print("\nslowest: effect start %s, mixed %s (goal: 150 ms), found in the recording %s, next frame %s"
+          % (worst(2), worst(3), worst(4), worst(5)))
+    for i, what in ((3, "not mixed"), (4, "not found in the recording")):
+        missing = [r[1] for r in table if r[i] is None]
+        if missing:
+            print("%s: %s" % (what, ", ".join(missing)))
     print("\n| scene (left alone) | hand first shown | shown for | shown again (from the scene's start) |")
     print("|---|---|---|---|")
     for scene in HINT_SCENES:
         _, first, length, again = hint_run(host, scene, out)
-        print("| %s | %s | %s | %s |" % (scene, s(first), s(length), s(again)))
+        print("| %s | %s | %s | %s |" % (scene, secs(first), secs(length), secs(again)))
     print("\nrecordings and logs in %s" % out)
 
 

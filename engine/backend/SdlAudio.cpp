@@ -68,12 +68,40 @@ public:
             Mix_AllocateChannels(n * 2);
             ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
         }
+        if (ch >= 0 && mixObserver_) watchFirstMix(ch, file);
         return ch;
     }
     bool isChannelPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
     void haltChannel(int channel) override { Mix_HaltChannel(channel); }
 
+    void setMixObserver(std::function<void(const std::string&)> observer) override {
+        SDL_LockAudio();
+        mixObserver_ = std::move(observer);
+        SDL_UnlockAudio();
+    }
+
 private:
+    // A channel effect that passes the samples through untouched and tells
+    // the observer the first time the mixer runs it; SDL_mixer calls `done`
+    // (freeing it) when the channel stops.
+    struct FirstMix {
+        SdlAudio* device;
+        std::string file;
+        bool told = false;
+    };
+    void watchFirstMix(int channel, const std::string& file) {
+        auto* w = new FirstMix{this, file};
+        auto mixed = [](int, void*, int, void* udata) {
+            auto* f = static_cast<FirstMix*>(udata);
+            if (f->told) return;
+            f->told = true;
+            if (f->device->mixObserver_) f->device->mixObserver_(f->file);
+        };
+        auto done = [](int, void* udata) { delete static_cast<FirstMix*>(udata); };
+        if (!Mix_RegisterEffect(channel, mixed, done, w)) delete w;
+    }
+
+    std::function<void(const std::string&)> mixObserver_;  // read on the mixing thread
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> musics_;
 };

@@ -41,6 +41,7 @@ struct AudioState {
     unsigned nextId = 1;
     float musicVolume = 1;
     std::function<void(const std::string&)> observer;
+    std::function<void(const std::string&)> mixObserver;
 };
 
 AudioState& au() {
@@ -179,6 +180,7 @@ void Audio::openDevice() {
     if (!s.device) return;
     s.device->setMusicVolume(s.musicVolume);
     if (s.observer) s.observer("");
+    if (s.mixObserver) s.device->setMixObserver(s.mixObserver);
     // Effects started while silent are not replayed; the music carries on.
     for (Effect& e : s.effects) e.channel = -1;
     if (!s.music.empty() && s.musicPlaying) startMusicOnDevice();
@@ -347,6 +349,12 @@ void Audio::advance(float dt) {
     for (Effect& e : s.effects) e.elapsed += dt;
     pruneEffects();
     duck(dt);
+}
+
+void Audio::setMixObserver(std::function<void(const std::string&)> observer) {
+    AudioState& s = au();
+    s.mixObserver = std::move(observer);
+    if (s.device) s.device->setMixObserver(s.mixObserver);
 }
 
 void Audio::setEffectObserver(std::function<void(const std::string&)> observer) { au().observer = std::move(observer); }

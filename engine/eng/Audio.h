@@ -48,6 +48,9 @@ public:
     // Told of every effect as it starts (testers' timing of answers; one
     // observer, none by default), and with "" when the sound device opens.
     void setEffectObserver(std::function<void(const std::string& path)> observer);
+    // Told, on the sound device's mixing thread, when each effect's first
+    // samples go into the output (the resolved file); nothing headless.
+    void setMixObserver(std::function<void(const std::string& file)> observer);
 
     // Advances the headless clock of music and effects; a director frame hook.
     void advance(float dt);

@@ -3,6 +3,7 @@
 // clock of music and effects; the device only plays. Sounds are named by
 // their resolved file and stay loaded until the device closes.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ public:
     virtual bool isChannelPlaying(int channel) const = 0;
     // channel -1 halts every channel.
     virtual void haltChannel(int channel) = 0;
+    // Told, on the device's own mixing thread, of every effect started from
+    // now on at the moment its first samples are mixed into the output (the
+    // file it plays); none until one is set. Testers time the answers with it.
+    virtual void setMixObserver(std::function<void(const std::string& file)> observer) = 0;
 };
 
 // Opens the system's sound device: nullptr (and a log line saying the game
