@@ -377,24 +377,27 @@ def snapshot_frame():
     d = Doc(w, h)
     c = "#ffb3d9"
     ol = outline_of(c)
-    # The window reaches down to her necklace (the princess stands on the
+    # The window reaches down past her necklace (the princess stands on the
     # screen's bottom edge and the necklace hangs 72 points above it), so
-    # the photo shows the whole look; the border is thin at the bottom.
-    wx, wy, ww, bottom = 46, 150, w - 92, h - 8
+    # the photo shows the whole look; the frame's border closes round it
+    # inside the picture on all four sides, the ribbon and its sparkles in
+    # the room above (the kept photo is this picture's rectangle).
+    top, outer_bottom = 62, h - 16
+    wx, wy, ww, bottom = 46, top + 50, w - 92, h - 40
     wh = bottom - wy
-    outer_bottom = h - 2
-    out = soft_shadow(d, path("M18,100 H%s V%s H18 Z" % (w - 18, outer_bottom), fill="none", stroke="#000",
+    out = soft_shadow(d, path("M18,%s H%s V%s H18 Z" % (top, w - 18, outer_bottom), fill="none", stroke="#000",
                               stroke_width=30), dy=6, sd=8, op=0.25)
-    out += path("M18,100 H%s V%s H18 Z M%s,%s V%s H%s V%s Z" % (w - 18, outer_bottom, f(wx), f(wy), f(wy + wh),
+    out += path("M18,%s H%s V%s H18 Z M%s,%s V%s H%s V%s Z" % (top, w - 18, outer_bottom, f(wx), f(wy), f(wy + wh),
                                                                 f(wx + ww), f(wy)),
                 fill=d.lin([(0, "#fffafc"), (1, "#ffe4f1")], 0, 0, 0, 1), fill_rule="evenodd", stroke=ol, stroke_width=8)
     out += rect(wx, wy, ww, wh, 18, fill="none", stroke=BERRY, stroke_width=8)
     for i in range(12):
         x = 40 + i * 62
-        out += circle(x, 124, 7, fill=PINK, opacity=0.6)
-    out += ribbon(d, w / 2, 100 + 0, 420, 86, BERRY, "Beautiful!", 46)
-    for x, y in ((60, 60), (708, 64), (96, 30), (672, 26)):
-        out += sparkle(x, y, 16, SUN)
+        out += circle(x, top + 24, 7, fill=PINK, opacity=0.6)
+        out += circle(x, (bottom + outer_bottom) / 2, 5, fill=PINK, opacity=0.5)
+    out += ribbon(d, w / 2, top, 420, 86, BERRY, "Beautiful!", 46)
+    for x, y in ((62, 34), (706, 36), (108, 18), (660, 16)):
+        out += sparkle(x, y, 14, SUN)
     return d.render(out)
 
 

@@ -173,6 +173,30 @@ TEST_F(EndGame, TheBackKeyQuits) {
     EXPECT_TRUE(Director::instance()->isEnded());
 }
 
+// Next character at its largest in the pulse stays inside the frame's
+// window (the picture's border is 46 points wide at the sides, 40 at the
+// bottom, and the ribbon's 112 at the top) and clear of the frame's buttons.
+TEST_F(EndGame, NextCharacterAtItsLargestStaysInsideTheFrameAndClearOfItsButtons) {
+    ASSERT_NE(enter(1, 0, 0, 0), nullptr);
+    seconds(2.5f);
+    auto box = [](const Node* n, float scale) {
+        const Size s = n->getContentSize();
+        const Vec2 c = n->getPosition();
+        return Rect(c.x - 0.5f * scale * s.width, c.y - 0.5f * scale * s.height, scale * s.width, scale * s.height);
+    };
+    const Rect next = box(scene->nextCharacterButton, 1.2f);
+    const Rect f = scene->frame->boundingBox();
+    const Rect window(f.minX() + 46, f.minY() + 40, f.size.width - 92, f.size.height - 152);
+    EXPECT_GE(next.minX(), window.minX());
+    EXPECT_LE(next.maxX(), window.maxX());
+    EXPECT_GE(next.minY(), window.minY());
+    EXPECT_LE(next.maxY(), window.maxY());
+    for (const MenuItem* b : {scene->mainButton, scene->photoButton, scene->feedbackButton}) {
+        const Rect r = box(b, 1.0f);
+        EXPECT_FALSE(next.intersectsRect(r)) << "over " << b->getPosition().x << ", " << b->getPosition().y;
+    }
+}
+
 // On every window shape the burst starts at the design screen's centre (the
 // window's centre: the design box sits centred in it) and the flash whitens
 // the whole window, margins included.

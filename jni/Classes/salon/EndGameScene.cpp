@@ -95,8 +95,10 @@ void EndGameScene::addButtons() {
                                             bind(this, &EndGameScene::nextCharaBtnPressed));
     // On the mirror at her right, between the frame's feedback and main
     // buttons: clear of her face and of the longest hairdo, which reach the
-    // bottom of the screen at the old place low on the right.
-    nextCharacterButton->setPosition(0.8f * W(), 0.7f * H());
+    // bottom of the screen at the old place low on the right; and far
+    // enough in that, at its largest in the pulse, it stays inside the
+    // frame's window and under the main button.
+    nextCharacterButton->setPosition(0.72f * W(), 0.67f * H());
     nextCharacterButton->runAction(ActionsManager::getRepeatingScaleAction(0.5f, 1.1f, 1.2f));
     nextMenu = Menu::create({nextCharacterButton});
     nextMenu->setPosition(0, 0);
