@@ -82,8 +82,8 @@ void declare(CLI::App& app, Options& o) {
         ->check([](const std::string& v) { return v.empty() ? std::string("needs an option for the JVM") : ""; });
     text(app, "--java-settings", "FILE", "desktop settings for the Java part", "a file", o.javaSettings);
     text(app, "--java-record", "FILE", "record every call into the Java part, one line each", "a file", o.javaRecord);
-    text(app, "--answer-log", "FILE", "write the times of touches, effects, frames and the sound device's opening",
-         "a file", o.answerLog);
+    text(app, "--answer-log", "FILE",
+         "write the times of touches, effects, frames, the hand and the sound device's opening", "a file", o.answerLog);
     app.add_flag("--open-links", o.openLinks, "let the Java part open links in the browser");
     text(app, "--call", "NAME", "after launch, call the tester's entry NAME (a salon_... function)", "a function name",
          o.call);
