@@ -18,7 +18,6 @@
 #include "gate/GrownUpGuard.h"
 #include "gate/VeltoPrivacyPolicyX.h"
 #include "menus/DailyBonusBoard.h"
-#include "menus/DailyBonusMessage.h"
 #include "menus/MainMenuScene.h"
 #include "promo/HouseIconsBannerLayer.h"
 #include "salon/DecorationScene.h"
@@ -356,19 +355,15 @@ std::vector<CheckCase> allCases() {
     };
     return {
         {"main-menu", scene("main-menu"), nullptr},
-        {"daily-bonus-pop-up", scene("main-menu"),
+        // The real pop-up, as a day's return brings it: the clock a day and
+        // a minute on, the main menu's own daily check grants the next
+        // bonus item and shows its text and picture.
+        {"daily-bonus-pop-up",
          [] {
-             auto* menu = runningLayer<MainMenuScene>();
-             if (!menu) return;
-             DailyBonusMessage* popup =
-                 DailyBonusMessage::create(menu, "Congratulations! You unlocked a new hair colour", Handler());
-             if (!popup) return;
-             const Size win = Director::instance()->getWinSize();
-             popup->setAnchorPoint(Vec2(0.5f, 0.5f));
-             popup->setAnchorHonoured(true);
-             popup->setPosition(win.width / 2, win.height / 2);
-             menu->addChild(popup, 200);
-         }},
+             Clock::addOffsetSeconds(86460);
+             replaceWith("main-menu");
+         },
+         nullptr},
         {"daily-bonus-board", scene("main-menu"),
          [] {
              if (auto* menu = runningLayer<MainMenuScene>()) menu->onDailyBonusButtonButtonCallBack();
