@@ -215,8 +215,8 @@ TEST_P(EndGameShapes, TheStarsBurstAtTheDesignCentreAndTheFlashCoversTheWindow) 
     ASSERT_NE(enter(1, 0, 0, 0), nullptr);
     seconds(1.1f);  // flashing
     const Size wl = scene->whiteLayer->getContentSize();
-    const Rect flash = scene->whiteLayer->getParent()->nodeToWorldTransform().applyToRect(
-        Rect(scene->whiteLayer->getPosition(), wl));
+    const Rect flash =
+        scene->whiteLayer->getParent()->nodeToWorldTransform().applyToRect(Rect(scene->whiteLayer->getPosition(), wl));
     EXPECT_NEAR(flash.minX(), 0, 0.5f);
     EXPECT_NEAR(flash.minY(), 0, 0.5f);
     EXPECT_NEAR(flash.maxX(), float(width), 0.5f);
