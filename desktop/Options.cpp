@@ -51,8 +51,8 @@ void declare(CLI::App& app, Options& o) {
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.get_formatter()->column_width(30);
 
-    valued(app, "--size", "WxH", "frame size in pixels (default 576x768)", "WxH, like 576x768",
-           [&o](const std::string& v) {
+    valued(app, "--size", "WxH", "frame size in pixels (default 576x768)",
+           "WxH with each side from 16 to 8192 pixels, like 576x768", [&o](const std::string& v) {
                int w = 0, h = 0;
                char tail = 0;
                if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;

@@ -25,6 +25,7 @@ done <<'CASES'
 --jvm-option|--jvm-option
 --jvm-option ""|--jvm-option: 
 --size 12|--size: needs WxH
+--size 8193x100|each side from 16 to 8192
 --frames -1|--frames: needs a whole number
 --princess 2|--princess needs --start-scene or --layout-check
 --look style=1|--look needs --start-scene
