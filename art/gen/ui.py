@@ -388,7 +388,7 @@ def snapshot_frame():
     out = soft_shadow(d, path("M18,%s H%s V%s H18 Z" % (top, w - 18, outer_bottom), fill="none", stroke="#000",
                               stroke_width=30), dy=6, sd=8, op=0.25)
     out += path("M18,%s H%s V%s H18 Z M%s,%s V%s H%s V%s Z" % (top, w - 18, outer_bottom, f(wx), f(wy), f(wy + wh),
-                                                                f(wx + ww), f(wy)),
+                                                               f(wx + ww), f(wy)),
                 fill=d.lin([(0, "#fffafc"), (1, "#ffe4f1")], 0, 0, 0, 1), fill_rule="evenodd", stroke=ol, stroke_width=8)
     out += rect(wx, wy, ww, wh, 18, fill="none", stroke=BERRY, stroke_width=8)
     for i in range(12):
