@@ -1,7 +1,9 @@
 // The cost of one headless frame (update and draw) for scenes of alpha-
 // blended 64 x 64 sprites, next to raw SDL drawing the same quads with the
-// same software renderer into the same surface. Prints engine / raw ratios.
+// same software renderer into the same surface. Prints engine / raw ratios
+// of the separate runs; BM_EngineAndRawInTurns takes them side by side.
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -135,7 +137,47 @@ void BM_RawSdlGeometryFrame(benchmark::State& state) {
     SDL_DestroyTexture(t);
 }
 
+// The engine's frame and raw SDL's, taken in turns in one process on the
+// same renderer, so that both see the same machine from moment to moment:
+// the counter engine_over_raw is the ratio of their summed times (the
+// benchmark's own time is the pair's).
+void BM_EngineAndRawInTurns(benchmark::State& state) {
+    Headless h;
+    const int n = int(state.range(0));
+    Ref<Texture> tex(spriteTexture());
+    Scene* scene = Scene::create();
+    std::vector<SDL_FRect> dst;
+    for (int i = 0; i < n; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(spot(i));
+        scene->addChild(s);
+        const Vec2 c = spot(i);
+        dst.push_back({c.x - kHalfSprite, kH - (c.y + kHalfSprite), float(kSprite), float(kSprite)});
+    }
+    Director::instance()->runWithScene(scene);
+    Platform::runFrames(3);
+    SDL_Renderer* sdl = static_cast<backend::SdlRenderer*>(Director::instance()->getRenderer())->sdl();
+    SDL_Texture* t = rawSpriteTexture(sdl);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, raw{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Platform::frame();
+        const auto t1 = Clock::now();
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const SDL_FRect& d : dst) SDL_RenderCopyF(sdl, t, nullptr, &d);
+        SDL_RenderFlush(sdl);
+        const auto t2 = Clock::now();
+        engine += t1 - t0;
+        raw += t2 - t1;
+    }
+    SDL_DestroyTexture(t);
+    if (raw.count() > 0) state.counters["engine_over_raw"] = double(engine.count()) / double(raw.count());
+}
+
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineAndRawInTurns)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineRotatedFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineRotatedTintedFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSdlFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
