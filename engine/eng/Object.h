@@ -23,6 +23,17 @@
 //   a node's scheduled calls and actions when it is removed with clean-up.
 //   An HTTP request instead retains its handler's target until the handler
 //   has run.
+// - Two exceptions keep references by hand, each retain paired with one
+//   release on every path that drops the object:
+//   - a node's children (Node::children_): getChildren() hands out the list
+//     itself as Node pointers, which the scene graph's walks and the game
+//     iterate without a copy, and a list of Refs cannot be that list;
+//   - the action manager's targets and running actions (Action.cpp): a slot
+//     is emptied while the actions run, and a target is released only once
+//     the manager's bookkeeping is whole again, because that release can
+//     destroy the target and its children, which call back into the
+//     manager; a Ref would release at the moment it is reset, in the middle.
+//   Their tests count live objects (Object::liveCount()).
 #pragma once
 #include <cstddef>
 #include <utility>
