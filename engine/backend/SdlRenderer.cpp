@@ -134,13 +134,21 @@ int clipPolygon(const Vertex* in, int n, float x0, float y0, float x1, float y1,
     n = clipEdge(b, n, a, [y1](const Vertex& v) { return y1 - v.y; });
     if (n < 3) return 0;
     // Interpolation can land a hair outside; SDL must never see that, nor
-    // what infinite input turns into.
+    // what infinite input turns into. A hair inside an edge goes onto it:
+    // where the hair falls depends on the processor's rounding (arm64 fuses
+    // multiply-adds), and SDL's software rasteriser crashes on a triangle
+    // whose corner sits a hair off the target's corner.
+    constexpr float kSnap = 1.0f / 256;
+    auto onto = [](float p, float lo, float hi) {
+        p = std::clamp(p, lo, hi);
+        return p - lo < kSnap ? lo : hi - p < kSnap ? hi : p;
+    };
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(a[i].x) || !std::isfinite(a[i].y) || !std::isfinite(a[i].u) || !std::isfinite(a[i].v))
             return 0;
         out[i] = a[i];
-        out[i].x = std::clamp(out[i].x, x0, x1);
-        out[i].y = std::clamp(out[i].y, y0, y1);
+        out[i].x = onto(out[i].x, x0, x1);
+        out[i].y = onto(out[i].y, y0, y1);
     }
     return n;
 }

@@ -135,6 +135,13 @@ TEST(ClipPolygon, ClipsAndInterpolates) {
         }
     }
     EXPECT_TRUE(sawCut);
+    // A corner a hair inside the clip's corner (rounding, which differs
+    // between processors) lands on it exactly; one clearly inside stays.
+    Vertex nearCorner[3] = {{1e-5f, 99.99999f, 0, 0, {}}, {50, 50, 1, 0, {}}, {0.5f, 10, 0, 1, {}}};
+    ASSERT_EQ(clipPolygon(nearCorner, 3, 0, 0, 100, 100, out), 3);
+    EXPECT_EQ(out[0].x, 0.0f);
+    EXPECT_EQ(out[0].y, 100.0f);
+    EXPECT_EQ(out[2].x, 0.5f);
 }
 
 TEST_F(RendererTest, ClipStackIntersectsAndRestores) {
