@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The phone's processor: cross-builds the engine, the game library and the
 # test suites for arm64 with Debian's cross compiler and Debian's arm64
-# libraries, and runs the suites that need no JVM under qemu-user (the
-# suites' tests that need the Java part are skipped: there is no arm64 JVM
-# here). Build folder: ${BUILD_DIR:-build-arm64}; ${JOBS:-all cores} jobs.
+# libraries, and runs the suites under qemu-user (the tests that need the
+# Java part are skipped: there is no arm64 JVM here), then the arm64 host
+# under a seeded monkey (MONKEY_EVENTS, default 1000). Build folder:
+# ${BUILD_DIR:-build-arm64}; ${JOBS:-all cores} jobs.
 # As root it installs what is missing (adding the arm64 architecture to
 # dpkg); otherwise it prints what to install. Not part of scripts/test.sh:
 # under emulation the suites take several times as long.
@@ -52,12 +53,29 @@ cmake --build "$BUILD" -j"$JOBS" --target "${targets[@]}"
 built=$(date +%s)
 file "$BUILD/libsalon.so" | grep -q "ARM aarch64" || { echo "arm64: $BUILD/libsalon.so is not an arm64 library" >&2; exit 1; }
 
+SALON_QEMU=$(command -v qemu-aarch64 || command -v qemu-aarch64-static)
 cd "$BUILD"
 set +e
 SALON_TESTS_NO_JVM=1 ctest -L suite -j"$JOBS" --timeout 1200 --output-on-failure >ctest-arm64.log 2>&1
 rc=$?
 set -e
+tested=$(date +%s)
+# The phone's code path whole on the phone's processor: the arm64 host runs
+# the game through the platform main (headless, no JVM) under a seeded
+# monkey, restarting it whenever it quits (emulated, a launch is given
+# longer to draw its first frame).
+MONKEY_EVENTS=${MONKEY_EVENTS:-1000}
+monkeyDir=$(mktemp -d)
+set +e
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$SALON_QEMU" desktop/salon --headless --no-jvm \
+  --monkey "$MONKEY_EVENTS" --monkey-seed 11 --hang-seconds 60 --writable-dir "$monkeyDir" >monkey-arm64.log 2>&1
+monkeyRc=$?
+set -e
+rm -rf "$monkeyDir"
 end=$(date +%s)
+monkeyLine=$(grep -E "^monkey: [0-9]+ events" monkey-arm64.log | tail -n 1)
+[ -n "$monkeyLine" ] || monkeyLine="monkey: no summary (exit $monkeyRc)"
+[ "$monkeyRc" -eq 0 ] || rc=1
 # ctest's own summary: "N% tests passed, F tests failed out of T".
 summary=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" ctest-arm64.log | tail -n 1)
 total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
@@ -65,5 +83,6 @@ failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
 skipped=$(grep -cE "Test +#[0-9]+: .*\*\*\*Skipped" ctest-arm64.log || true)
 [ -n "$total" ] || { echo "arm64: ctest gave no summary (log: $BUILD/ctest-arm64.log)" >&2; exit 1; }
 [ "$failed" -gt 0 ] && sed -n '/The following tests FAILED/,$p' ctest-arm64.log
-echo "arm64: built libsalon.so, the host and $(( ${#targets[@]} - 2 )) suites in $((built - start)) s; ran $total tests under qemu in $((end - built)) s: $((total - failed - skipped)) passed, $skipped skipped (need the JVM), $failed failed (log: $BUILD/ctest-arm64.log)"
+echo "arm64: built libsalon.so, the host and $(( ${#targets[@]} - 2 )) suites in $((built - start)) s; ran $total tests under qemu in $((tested - built)) s: $((total - failed - skipped)) passed, $skipped skipped (need the JVM), $failed failed (log: $BUILD/ctest-arm64.log)"
+echo "arm64: the host under qemu in $((end - tested)) s: $monkeyLine (log: $BUILD/monkey-arm64.log)"
 exit $rc
