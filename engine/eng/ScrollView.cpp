@@ -253,7 +253,16 @@ void ScrollView::update(float dt) {
         }
         return;
     }
-    if (!decelerating_ || touch_) return;
+    if (touch_) return;
+    if (!decelerating_) {
+        // At rest, yet outside the limits: the content moved or shrank under
+        // the view (a row sliding in from afar widened the limits while a
+        // drag let go, then came home), so the view springs back to it
+        // rather than staying on an empty stretch.
+        const Vec2 now = getContentOffset();
+        if (!(clampOffset(now) == now)) startBounceBack();
+        return;
+    }
     Vec2 now = getContentOffset();
     Vec2 next = now + velocity_ * dt;
     Vec2 clamped = clampOffset(next);

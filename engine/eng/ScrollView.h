@@ -4,8 +4,10 @@
 // offset's y = viewHeight - contentHeight (the top row showing), maximum 0
 // (the bottom showing). The content is the container's size grown by what
 // its children draw beyond it, so nothing placed outside the declared size
-// is out of reach. Content shorter than the view stays top-aligned (min =
-// max = that y); content narrower than the view stays left-aligned.
+// is out of reach; a view left resting outside its limits (its content
+// moved or shrank) springs back to them. Content shorter than the view
+// stays top-aligned (min = max = that y); content narrower than the view
+// stays left-aligned.
 // Touches: a targeted receiver at kScrollViewPriority that does not swallow,
 // so menus inside still get taps; once a touch moves more than a few points
 // inside the view the scroll view starts dragging and cancels the touch for

@@ -73,6 +73,23 @@ TEST_F(ScrollViewTest, ChildrenDrawnBeyondTheDeclaredSizeStayInReach) {
     EXPECT_EQ(sv->minContainerOffset(), Vec2(0, -600));
 }
 
+TEST_F(ScrollViewTest, ContentThatMovesAwayFromARestingViewBringsTheViewBack) {
+    // A row sliding in from far below widens the limits while it travels; a
+    // drag let go meanwhile rests where only the travelling row reached.
+    MenuItem* row = addRow(-2000);
+    Node* menu = row->getParent();
+    sv->setContentOffset({0, 1500});
+    seconds(0.5f);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(0, 1500)) << "within the limits while the row is far";
+    menu->setPosition(0, 2500);  // home: the button at y 500, inside the declared size
+    seconds(0.5f);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(0, 0));
+    // A view resting within its limits is left where it is.
+    sv->setContentOffset({0, -300});
+    seconds(0.5f);
+    EXPECT_EQ(sv->getContentOffset(), Vec2(0, -300));
+}
+
 TEST_F(ScrollViewTest, AnimatedOffsetArrivesExactly) {
     sv->setContentOffset({0, -300}, true);
     EXPECT_EQ(sv->getContentOffset(), Vec2(0, 0));
