@@ -1,16 +1,18 @@
 // The photo album's costs on the software renderer (headless): keeping a
 // photo at the end of a flash, split into the main thread's share (drawing
-// the framed look off screen, in the frame the flash ends, and that whole
-// frame next to an ordinary one) and the worker's (encoding and writing the
-// picture, its thumbnail and the record), the bytes a photo takes on disk,
-// and a frame of the album scene with 100 photos with the memory its loaded
-// thumbnails hold.
+// the framed look off screen in shares, one a frame after the flash ends:
+// the whole photo, one share, and the worst of those frames next to the
+// same frames with the album off) and the worker's (encoding and writing
+// the picture, its thumbnail and the record), the bytes a photo takes on
+// disk, and a frame of the album scene with 100 photos with the memory it
+// holds.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <jni.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -40,8 +42,16 @@ void startOnce() {
     g_dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : "/tmp/";
     Files::instance()->setWritablePath(g_dir);
     PlatformOptions o;
+    // ALBUM_BENCH_SIZE=WxH: another window (the photo keeps its size).
     o.width = 576;
     o.height = 768;
+    if (const char* size = std::getenv("ALBUM_BENCH_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+            o.width = w;
+            o.height = h;
+        }
+    }
     Platform::start(o);
     // The game's launch, as the phone's renderer entry makes it.
     using RendererInit = void (*)(JNIEnv*, jclass, jint, jint);
@@ -79,7 +89,7 @@ EndGameScene* endScene() {
     return dynamic_cast<EndGameScene*>(s->getChildren().front());
 }
 
-// The frame the flash ends in pays for this: the framed look drawn off screen.
+// The framed look drawn off screen whole, for comparison.
 void BM_PhotoDrawOffScreen(benchmark::State& state) {
     EndGameScene* scene = endScene();
     const Rect area = scene->background->nodeToWorldTransform().applyToRect(scene->frame->boundingBox());
@@ -108,35 +118,43 @@ void BM_EndSceneFrame(benchmark::State& state) {
     for (auto _ : state) Platform::frame();
 }
 
-// The whole of keepPhoto on the main thread (hiding, drawing, handing over).
-void BM_KeepPhotoMainThread(benchmark::State& state) {
+// What each frame after the flash pays instead: one of the bands the end
+// scene draws the photo in, one a frame.
+void BM_PhotoPartOffScreen(benchmark::State& state) {
     EndGameScene* scene = endScene();
+    const Rect area = scene->background->nodeToWorldTransform().applyToRect(scene->frame->boundingBox());
+    std::unique_ptr<OffscreenImage> image = PhotoAlbum::startPhoto();
+    int part = 0;
     for (auto _ : state) {
-        scene->keepPhoto();
-        state.PauseTiming();
-        BackgroundTasks::instance()->waitForWork();
-        BackgroundTasks::instance()->dispatch();
-        state.ResumeTiming();
+        PhotoAlbum::drawPhotoPart(scene->background, area, *image, part, EndGameScene::kPhotoParts);
+        part = (part + 1) % EndGameScene::kPhotoParts;
     }
 }
 
-// The whole frame a flash ends in (its update, the photo drawn off screen
-// and handed to the worker, the stars started, the frame drawn): the frame
-// that would hitch if keeping a photo cost too much. Each iteration presses
-// the photo button, lets the flash run untimed and times only the frame in
-// which the frame comes back. Argument 0: the album off, for comparison.
-void BM_FlashEndFrame(benchmark::State& state) {
+// The frame a flash ends in and those that draw the photo's bands (their
+// updates, a band drawn off screen each, the frames drawn): the frames that
+// would hitch if keeping a photo cost too much. Each iteration presses the
+// photo button, lets the flash run untimed and takes the worst of those
+// frames. (Headless, the frame after them waits for the worker, so that
+// results land on the same frame in every run: not a cost a phone pays.)
+// Argument 0: the album off, for comparison.
+void BM_FlashEndFrames(benchmark::State& state) {
     EndGameScene* scene = endScene();
     PhotoAlbum::setEnabled(state.range(0) != 0);
     for (auto _ : state) {
         scene->takeSnapshootCallback(nullptr);
-        double seconds = 0;
-        for (int i = 0; i < 200 && !scene->frame->isVisible(); ++i) {
+        double worst = 0;
+        int timed = 0;
+        for (int i = 0; i < 200 && timed <= EndGameScene::kPhotoParts + 1; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             Platform::frame();
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (timed > 0 || scene->frame->isVisible()) {
+                worst = std::max(worst, seconds);
+                ++timed;
+            }
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(worst);
         BackgroundTasks::instance()->waitForWork();
         BackgroundTasks::instance()->dispatch();
     }
@@ -151,6 +169,7 @@ void BM_KeepPhotoWorker(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         scene->keepPhoto();
+        scene->finishPhoto();
         state.ResumeTiming();
         BackgroundTasks::instance()->waitForWork();
         state.PauseTiming();
@@ -217,8 +236,8 @@ void BM_AlbumFrame100(benchmark::State& state) {
 BENCHMARK(BM_EndSceneFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoEmptyImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhotoDrawOffScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeepPhotoMainThread)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FlashEndFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_PhotoPartOffScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlashEndFrames)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_KeepPhotoWorker)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AlbumFrame100)->Unit(benchmark::kMicrosecond);
 

@@ -218,6 +218,7 @@ SdlRenderer* SdlRenderer::make(SDL_Renderer* r, int w, int h) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    dropImages();
     dropHandlesOf(this);
     dropOwnTextures();
     if (target_) SDL_DestroyTexture(target_);
@@ -850,23 +851,77 @@ void SdlRenderer::dropOwnTextures() {
     veils_.clear();
 }
 
-// A target texture on the same SDL renderer, so every texture it already
-// holds draws as it does on screen; the state of the frame (target, size,
-// clip stack, batch, counters) is put back afterwards.
-bool SdlRenderer::drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
-                              std::vector<uint8_t>& rgba) {
-    rgba.clear();
-    if (w <= 0 || h <= 0 || w > Image::kMaxDimension || h > Image::kMaxDimension || !draw) return false;
-    flush();
-    SDL_Texture* image = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!image) {
-        log("renderer: cannot make a %dx%d image to draw into: %s", w, h, SDL_GetError());
-        return false;
+// A target texture of the same SDL renderer, so every texture it already
+// holds draws as it does on screen.
+class SdlImage : public OffscreenImage {
+public:
+    SdlImage(SdlRenderer* owner, SDL_Texture* tex, int w, int h) : owner_(owner), tex_(tex), w_(w), h_(h) {
+        owner_->images_.push_back(this);
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, image) != 0) {
+    ~SdlImage() override {
+        if (owner_) {
+            auto& list = owner_->images_;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        }
+        if (tex_) SDL_DestroyTexture(tex_);
+    }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    // The renderer's graphics went: the texture with them.
+    void lose() {
+        if (tex_) SDL_DestroyTexture(tex_);
+        tex_ = nullptr;
+        owner_ = nullptr;
+    }
+    SDL_Texture* texture(const SdlRenderer* r) const { return owner_ == r ? tex_ : nullptr; }
+
+private:
+    SdlRenderer* owner_;
+    SDL_Texture* tex_;
+    int w_, h_;
+};
+
+void SdlRenderer::dropImages() {
+    std::vector<SdlImage*> images = std::move(images_);
+    images_.clear();
+    for (SdlImage* i : images) i->lose();
+}
+
+std::unique_ptr<OffscreenImage> SdlRenderer::createImage(int w, int h, Color4B clear) {
+    if (w <= 0 || h <= 0 || w > Image::kMaxDimension || h > Image::kMaxDimension) return nullptr;
+    flush();
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) {
+        log("renderer: cannot make a %dx%d image to draw into: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_SetRenderTarget(renderer_, tex) != 0) {
         log("renderer: cannot draw into an image: %s", SDL_GetError());
-        SDL_DestroyTexture(image);
+        SDL_DestroyTexture(tex);
+        SDL_SetRenderTarget(renderer_, drawingInto_);
+        applyClipToSdl();
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, drawingInto_);
+    applyClipToSdl();
+    return std::make_unique<SdlImage>(this, tex, w, h);
+}
+
+// The state of the frame (target, size, clip stack, batch, scratch and
+// veils, counters) is put aside while the image is drawn into, and back
+// afterwards.
+bool SdlRenderer::drawIntoImage(OffscreenImage& image, const Rect& part, const std::function<void(Renderer&)>& draw) {
+    auto* img = dynamic_cast<SdlImage*>(&image);
+    SDL_Texture* tex = img ? img->texture(this) : nullptr;
+    if (!tex || !draw) return false;
+    flush();
+    if (SDL_SetRenderTarget(renderer_, tex) != 0) {
+        log("renderer: cannot draw into an image: %s", SDL_GetError());
+        SDL_SetRenderTarget(renderer_, drawingInto_);
+        applyClipToSdl();
         return false;
     }
     std::vector<ClipRect> clips = std::move(clips_);
@@ -877,28 +932,23 @@ bool SdlRenderer::drawToImage(int w, int h, Color4B clear, const std::function<v
     scratch_ = nullptr;
     veils_.clear();
     SDL_Texture* into = drawingInto_;
-    drawingInto_ = image;
+    drawingInto_ = tex;
     const ClipRect clip = clip_;
     const bool clipEmpty = clipEmpty_, frameOpen = frameOpen_;
     const int fw = w_, fh = h_;
     const unsigned calls = drawCalls, triangles = trianglesDrawn;
-    w_ = w;
-    h_ = h;
+    w_ = image.width();
+    h_ = image.height();
     clips_.clear();
-    clip_ = {0, 0, float(w), float(h)};
-    clipEmpty_ = false;
+    clip_ = {std::max(0.0f, part.minX()), std::max(0.0f, part.minY()), std::min(float(w_), part.maxX()),
+             std::min(float(h_), part.maxY())};
+    clipEmpty_ = clip_.x1 <= clip_.x0 || clip_.y1 <= clip_.y0;
     frameOpen_ = true;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    draw(*this);
+    applyClipToSdl();
+    if (!clipEmpty_) draw(*this);
     flush();
-    rgba.resize(size_t(w) * h * 4);
-    const bool good = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
-    if (!good) log("renderer: cannot read the image drawn off screen: %s", SDL_GetError());
 
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_DestroyTexture(image);
+    SDL_SetRenderTarget(renderer_, into);
     dropOwnTextures();
     scratch_ = scratch;
     veils_ = std::move(veils);
@@ -912,12 +962,34 @@ bool SdlRenderer::drawToImage(int w, int h, Color4B clear, const std::function<v
     drawCalls = calls;
     trianglesDrawn = triangles;
     applyClipToSdl();
+    return true;
+}
+
+bool SdlRenderer::readImage(OffscreenImage& image, std::vector<uint8_t>& rgba) {
+    rgba.clear();
+    auto* img = dynamic_cast<SdlImage*>(&image);
+    SDL_Texture* tex = img ? img->texture(this) : nullptr;
+    if (!tex) return false;
+    flush();
+    if (SDL_SetRenderTarget(renderer_, tex) != 0) {
+        SDL_SetRenderTarget(renderer_, drawingInto_);
+        applyClipToSdl();
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    rgba.resize(size_t(image.width()) * image.height() * 4);
+    const bool good =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), image.width() * 4) == 0;
+    if (!good) log("renderer: cannot read the image drawn off screen: %s", SDL_GetError());
+    SDL_SetRenderTarget(renderer_, drawingInto_);
+    applyClipToSdl();
     if (!good) rgba.clear();
     return good;
 }
 
 void SdlRenderer::resetGraphicsState() {
     batch_.clear();
+    dropImages();
     dropHandlesOf(this);
     dropOwnTextures();
 }

@@ -3,6 +3,7 @@
 // target texture that is copied to the window on present, so the last frame
 // can always be read back for screenshots.
 #pragma once
+#include <memory>
 #include <vector>
 #include <SDL.h>
 #include "eng/Renderer.h"
@@ -13,6 +14,8 @@ namespace eng::backend {
 // interpolating texture coordinates and colour. Writes at most n + 4
 // vertices to out and returns their count (0 when nothing is left).
 int clipPolygon(const Vertex* in, int n, float x0, float y0, float x1, float y1, Vertex* out);
+
+class SdlImage;
 
 class SdlRenderer : public Renderer {
 public:
@@ -31,8 +34,9 @@ public:
     void popClip() override;
     void endFrame() override;
     bool saveFrame(const std::string& path) override;
-    bool drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
-                     std::vector<uint8_t>& rgba) override;
+    std::unique_ptr<OffscreenImage> createImage(int w, int h, Color4B clear) override;
+    bool drawIntoImage(OffscreenImage& image, const Rect& part, const std::function<void(Renderer&)>& draw) override;
+    bool readImage(OffscreenImage& image, std::vector<uint8_t>& rgba) override;
     std::vector<uint8_t> readFrame() const override { return readPixels(); }
     void resetGraphicsState() override;
 
@@ -94,9 +98,12 @@ private:
     // SDL's software renderer: modulated, scaled and filled blends are
     // slow there, so they are turned into plain copies.
     bool software_ = false;
-    unsigned frame_ = 1;                  // counts beginFrame calls
-    std::vector<uint8_t> bakeBuffer_;     // pixels of the copy being baked
-    SDL_Texture* scratch_ = nullptr;      // target-sized, for stretching
+    unsigned frame_ = 1;               // counts beginFrame calls
+    std::vector<uint8_t> bakeBuffer_;  // pixels of the copy being baked
+    SDL_Texture* scratch_ = nullptr;   // target-sized, for stretching
+    friend class SdlImage;
+    std::vector<SdlImage*> images_;  // alive, to be emptied when the graphics go
+    void dropImages();
     SDL_Texture* drawingInto_ = nullptr;  // target_, or an image being drawn off screen
     struct Veil {
         Color3B color;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "eng/Types.h"
@@ -11,6 +12,14 @@
 namespace eng {
 
 class Texture;
+
+// An image the renderer draws into off screen (below); its size in points.
+class OffscreenImage {
+public:
+    virtual ~OffscreenImage() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
 
 struct Vertex {
     float x, y;     // window points
@@ -34,13 +43,21 @@ public:
     virtual void endFrame() = 0;
     // The last finished frame as a PNG file.
     virtual bool saveFrame(const std::string& path) = 0;
-    // Off screen: `draw` makes its calls as for a frame, but they land in an
-    // image of w x h points (origin lower left, y up) cleared to `clear`,
-    // whose RGBA rows (row 0 at the top) are handed back in rgba. The frame
-    // on screen, and one being drawn, stay as they were. false and rgba
-    // empty when the renderer cannot draw off screen.
-    virtual bool drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
-                             std::vector<uint8_t>& rgba);
+    // Off screen: an image of w x h points (origin lower left, y up)
+    // cleared to `clear`, drawn into a part at a time if need be, so that no
+    // single frame pays for all of it, and read back once whole. Between
+    // the calls the frame on screen, and one being drawn, stay as they
+    // were. nullptr when the renderer cannot draw off screen; an image
+    // whose graphics are lost (the renderer reset or gone) fails from then on.
+    virtual std::unique_ptr<OffscreenImage> createImage(int w, int h, Color4B clear);
+    // `draw` makes its calls as for a frame; they land in the image, only
+    // inside `part` (image points).
+    virtual bool drawIntoImage(OffscreenImage& image, const Rect& part, const std::function<void(Renderer&)>& draw);
+    // The image's RGBA rows, row 0 at the top; false and rgba empty on failure.
+    virtual bool readImage(OffscreenImage& image, std::vector<uint8_t>& rgba);
+    // All three at once.
+    bool drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
+                     std::vector<uint8_t>& rgba);
     // The last finished frame as RGBA rows, row 0 at the top; empty when the
     // renderer cannot read it back.
     virtual std::vector<uint8_t> readFrame() const { return {}; }
@@ -50,10 +67,19 @@ public:
     unsigned drawCalls = 0, trianglesDrawn = 0;
 };
 
-inline bool Renderer::drawToImage(int, int, Color4B, const std::function<void(Renderer&)>&,
-                                  std::vector<uint8_t>& rgba) {
+inline std::unique_ptr<OffscreenImage> Renderer::createImage(int, int, Color4B) { return nullptr; }
+inline bool Renderer::drawIntoImage(OffscreenImage&, const Rect&, const std::function<void(Renderer&)>&) {
+    return false;
+}
+inline bool Renderer::readImage(OffscreenImage&, std::vector<uint8_t>& rgba) {
     rgba.clear();
     return false;
+}
+inline bool Renderer::drawToImage(int w, int h, Color4B clear, const std::function<void(Renderer&)>& draw,
+                                  std::vector<uint8_t>& rgba) {
+    rgba.clear();
+    std::unique_ptr<OffscreenImage> image = createImage(w, h, clear);
+    return image && drawIntoImage(*image, Rect(0, 0, float(w), float(h)), draw) && readImage(*image, rgba);
 }
 
 inline void Renderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {

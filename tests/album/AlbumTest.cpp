@@ -119,7 +119,18 @@ TEST_F(AlbumOnScreen, AFlashKeepsOnePhotoOfTheFramedLookAndEachPressAnother) {
     // the screen compared with below.
     ASSERT_NE(scene->face, nullptr);
     scene->face->blink();
-    seconds(0.2f);  // the flash has ended
+    // The flash ends: the photo is drawn a share a frame in the frames after
+    // it, read back in one more, then kept.
+    int waited = 0;
+    while (!scene->isPhotoBeingDrawn() && waited++ < 30) frames(1);
+    ASSERT_TRUE(scene->isPhotoBeingDrawn());
+    int steps = 0;
+    while (scene->isPhotoBeingDrawn() && steps < 10) {
+        frames(1);
+        ++steps;
+    }
+    EXPECT_EQ(steps, EndGameScene::kPhotoParts + 1);
+    frames(1);
     ASSERT_EQ(album->photos().size(), 1u);
     const PhotoAlbum::Photo p = album->photos().front();
     EXPECT_EQ(p.princess, 2);
@@ -164,6 +175,18 @@ TEST_F(AlbumOnScreen, AFlashKeepsOnePhotoOfTheFramedLookAndEachPressAnother) {
     EXPECT_EQ(album->photos().size(), 2u);
     seconds(2);
     EXPECT_EQ(album->photos().size(), 2u);
+}
+
+TEST_F(Album, LeavingWhileThePhotoIsDrawnStillKeepsIt) {
+    gm->player->hairStyle = style(2);
+    EndGameScene* scene = open<EndGameScene>();
+    int waited = 0;
+    while (!scene->isPhotoBeingDrawn() && waited++ < 200) frames(1);
+    ASSERT_TRUE(scene->isPhotoBeingDrawn());
+    tapNode(scene->nextCharacterButton);
+    seconds(1);
+    EXPECT_EQ(album->photos().size(), 1u);
+    EXPECT_EQ(logCount("album: photo 1 kept"), 1u);
 }
 
 TEST_F(Album, OffTheFlashIsOnlyAFlashAndTheMenuHasNoAlbum) {

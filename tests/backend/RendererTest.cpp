@@ -403,3 +403,40 @@ TEST_F(RendererTest, NonFiniteGeometryDrawsNothing) {
     for (size_t i = 0; i < px.size(); i += 4) lit += px[i] ? 1 : 0;
     EXPECT_EQ(lit, 0);
 }
+
+// An image drawn off screen a part at a time, between the draws of a frame:
+// each part lands only inside itself, the frame is untouched, rows come
+// back top first; an image whose graphics went (a reset, or the renderer
+// gone) fails from then on, and outliving its renderer is safe.
+TEST_F(RendererTest, OffscreenImagesDrawInPartsApartFromTheFrameAndFailOnceTheirGraphicsGo) {
+    Ref<Texture> red = solidTexture(4, 4, {200, 0, 0, 255}), blue = solidTexture(4, 4, {0, 0, 200, 255});
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(10, 10));
+    Vertex whole[4], onFrame[4];
+    quadAround(whole, {4, 3}, 8, 6, 0, 1);
+    quadAround(onFrame, {5, 5}, 10, 10, 0, 1);
+    r->beginFrame({0, 0, 0, 255});
+    std::unique_ptr<OffscreenImage> image = r->createImage(8, 6, {255, 255, 255, 255});
+    ASSERT_NE(image, nullptr);
+    r->drawQuad(blue, onFrame);
+    // The lower half red, then the upper half left as it was.
+    ASSERT_TRUE(r->drawIntoImage(*image, Rect(0, 0, 8, 3), [&](Renderer& out) { out.drawQuad(red, whole); }));
+    r->endFrame();
+    EXPECT_EQ(pixel(r->readPixels(), 10, 5, 5).b, 200);  // the frame as drawn
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(r->readImage(*image, px));
+    ASSERT_EQ(px.size(), size_t(8 * 6 * 4));
+    EXPECT_EQ(pixel(px, 8, 3, 0).g, 255);  // top row: white
+    EXPECT_EQ(pixel(px, 8, 3, 2).g, 255);
+    EXPECT_EQ(pixel(px, 8, 3, 3).r, 200);  // bottom half: red
+    EXPECT_EQ(pixel(px, 8, 3, 3).g, 0);
+    EXPECT_EQ(pixel(px, 8, 3, 5).r, 200);
+
+    r->resetGraphicsState();
+    EXPECT_FALSE(r->drawIntoImage(*image, Rect(0, 0, 8, 6), [&](Renderer& out) { out.drawQuad(red, whole); }));
+    EXPECT_FALSE(r->readImage(*image, px));
+    EXPECT_TRUE(px.empty());
+    std::unique_ptr<OffscreenImage> second = r->createImage(8, 6, {});
+    ASSERT_NE(second, nullptr);
+    r.reset();
+    second.reset();  // after its renderer: nothing to free twice
+}

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -281,21 +282,101 @@ std::string PhotoAlbum::currentLook() {
            part("necklace", p->necklace);
 }
 
-bool PhotoAlbum::drawPhoto(Node* root, const Rect& area, std::vector<uint8_t>& rgba) {
-    rgba.clear();
-    Renderer* r = Director::instance()->getRenderer();
-    if (!root || !r || !(area.size.width > 0) || !(area.size.height > 0)) return false;
+namespace {
+// The transform that puts the world rectangle `area` onto the photo.
+AffineTransform photoTransform(Node* root, const Rect& area) {
     AffineTransform view;
-    view.a = kPhotoWidth / area.size.width;
-    view.d = kPhotoHeight / area.size.height;
+    view.a = PhotoAlbum::kPhotoWidth / area.size.width;
+    view.d = PhotoAlbum::kPhotoHeight / area.size.height;
     view.tx = -area.minX() * view.a;
     view.ty = -area.minY() * view.d;
     const AffineTransform parentToWorld =
         root->getParent() ? root->getParent()->nodeToWorldTransform() : AffineTransform::identity();
-    const AffineTransform toImage = view.concat(parentToWorld);
-    return r->drawToImage(
-        kPhotoWidth, kPhotoHeight, Color4B(255, 255, 255, 255),
-        [root, &toImage](Renderer& out) { root->visit(out, toImage, 255); }, rgba);
+    return view.concat(parentToWorld);
+}
+
+// Passes on the draws of one share of a drawing, and every clip, so that a
+// drawing split into shares lands exactly as it would whole: each picture
+// is drawn whole, in its turn, in one of them. Draws go to share
+// floor(shares x the area drawn before them / the whole area), so that the
+// shares cost about the same. Without `to` it only sums the areas.
+class ShareOfDrawing : public Renderer {
+public:
+    ShareOfDrawing(Renderer* to, int share, int shares, double wholeArea)
+        : to_(to), share_(share), shares_(shares), whole_(wholeArea) {}
+    double area() const { return area_; }
+
+    void beginFrame(Color4B) override {}
+    void endFrame() override {}
+    bool saveFrame(const std::string&) override { return false; }
+    void resetGraphicsState() override {}
+    void pushClip(const Rect& r) override {
+        if (to_) to_->pushClip(r);
+    }
+    void popClip() override {
+        if (to_) to_->popClip();
+    }
+    void drawTriangles(Texture* texture, const Vertex* v, int count, Blend blend) override {
+        if (mine(v, count)) to_->drawTriangles(texture, v, count, blend);
+    }
+    void drawQuad(Texture* texture, const Vertex v[4], Blend blend) override {
+        if (mine(v, 4)) to_->drawQuad(texture, v, blend);
+    }
+
+private:
+    // Counts the draw's area (its bounds within the photo) and tells
+    // whether it belongs to this share.
+    bool mine(const Vertex* v, int count) {
+        if (count <= 0) return false;
+        float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, v[i].x);
+            x1 = std::max(x1, v[i].x);
+            y0 = std::min(y0, v[i].y);
+            y1 = std::max(y1, v[i].y);
+        }
+        const double w =
+            std::clamp(x1, 0.0f, float(PhotoAlbum::kPhotoWidth)) - std::clamp(x0, 0.0f, float(PhotoAlbum::kPhotoWidth));
+        const double h = std::clamp(y1, 0.0f, float(PhotoAlbum::kPhotoHeight)) -
+                         std::clamp(y0, 0.0f, float(PhotoAlbum::kPhotoHeight));
+        const double before = area_;
+        if (std::isfinite(w * h)) area_ += w * h;
+        if (!to_) return false;
+        const int share = whole_ > 0 ? std::min(shares_ - 1, int(shares_ * before / whole_)) : 0;
+        return share == share_;
+    }
+    Renderer* to_;
+    int share_, shares_;
+    double whole_, area_ = 0;
+};
+}  // namespace
+
+bool PhotoAlbum::drawPhoto(Node* root, const Rect& area, std::vector<uint8_t>& rgba) {
+    rgba.clear();
+    Renderer* r = Director::instance()->getRenderer();
+    std::unique_ptr<OffscreenImage> image = startPhoto();
+    return image && drawPhotoPart(root, area, *image, 0, 1) && r->readImage(*image, rgba);
+}
+
+std::unique_ptr<OffscreenImage> PhotoAlbum::startPhoto() {
+    Renderer* r = Director::instance()->getRenderer();
+    return r ? r->createImage(kPhotoWidth, kPhotoHeight, Color4B(255, 255, 255, 255)) : nullptr;
+}
+
+bool PhotoAlbum::drawPhotoPart(Node* root, const Rect& area, OffscreenImage& image, int part, int parts) {
+    Renderer* r = Director::instance()->getRenderer();
+    if (!root || !r || !(area.size.width > 0) || !(area.size.height > 0) || parts < 1 || part < 0 || part >= parts)
+        return false;
+    const AffineTransform toImage = photoTransform(root, area);
+    // The whole area first (a walk through the tree that draws nothing).
+    ShareOfDrawing sum(nullptr, 0, 1, 0);
+    root->visit(sum, toImage, 255);
+    const double whole = sum.area();
+    return r->drawIntoImage(image, Rect(0, 0, float(kPhotoWidth), float(kPhotoHeight)),
+                            [root, &toImage, part, parts, whole](Renderer& out) {
+                                ShareOfDrawing share(&out, part, parts, whole);
+                                root->visit(share, toImage, 255);
+                            });
 }
 
 void PhotoAlbum::addPhoto(std::vector<uint8_t> rgba, int princess, const std::string& look,

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "eng/Engine.h"
@@ -54,6 +55,12 @@ public:
     // Draws `root` as it stands, with its children, into a photo-sized
     // image of the world rectangle `area` (stretched to fill it).
     static bool drawPhoto(eng::Node* root, const eng::Rect& area, std::vector<uint8_t>& rgba);
+    // The same in shares: a photo-sized off-screen image, then share `part`
+    // of `parts` drawn into it (each picture of the tree whole, in one share,
+    // the shares of about the same area), so that the shares drawn one
+    // after the other give exactly the whole.
+    static std::unique_ptr<eng::OffscreenImage> startPhoto();
+    static bool drawPhotoPart(eng::Node* root, const eng::Rect& area, eng::OffscreenImage& image, int part, int parts);
     // Keeps a photo of kPhotoWidth x kPhotoHeight RGBA pixels. done, if
     // given, runs on the main thread once it is in the album (true) or has
     // been given up (false); either way one log line says which.

@@ -44,6 +44,7 @@ bool EndGameScene::init() {
     // The ad belongs to this visit: leaving before it is due cancels it, so
     // it never appears over the next scene.
     requestAfterDelay("game_end", kAdDelay, [this] { AdsDelayCallback(); });
+    if (PhotoAlbum::isEnabled()) scheduleUpdate();
     return true;
 }
 
@@ -149,9 +150,29 @@ void EndGameScene::whiteLayerCallback() {
 
 void EndGameScene::keepPhoto() {
     if (!PhotoAlbum::isEnabled()) return;
+    if (photo_) finishPhoto();  // the last one first
+    // The frame the flash ends in is busy enough (the stars, the zoom): the
+    // photo is drawn in the frames after it, a share a frame, then read
+    // back in one more.
+    photo_ = PhotoAlbum::startPhoto();
+    if (!photo_) {
+        log("album: the photo could not be drawn; nothing is kept");
+        return;
+    }
+    photoPart_ = 0;
+    photoFrame_ = Director::instance()->getTotalFrames();
+}
+
+void EndGameScene::drawPhotoPart() {
+    if (photoPart_ == kPhotoParts) {
+        readPhoto();
+        return;
+    }
     // The photo is the framed look alone: the frame at its resting size,
-    // and none of the buttons or the flash (the stars come after); her
-    // eyes open, should she be blinking.
+    // and none of the buttons or the flash (the stars are not on the
+    // background); her eyes open, should she be blinking. Every band is
+    // drawn from the same look: only the frame's zoom moves meanwhile, and
+    // it is set aside for the drawing.
     if (face) face->openEyes();
     const bool frameShown = frame->isVisible();
     const float frameScale = frame->getScale();
@@ -161,19 +182,51 @@ void EndGameScene::keepPhoto() {
     nextMenu->setVisible(false);
     whiteLayer->setVisible(false);
     const Rect area = background->nodeToWorldTransform().applyToRect(frame->boundingBox());
-    std::vector<uint8_t> pixels;
-    const bool drawn = PhotoAlbum::drawPhoto(background, area, pixels);
+    const bool drawn = PhotoAlbum::drawPhotoPart(background, area, *photo_, photoPart_, kPhotoParts);
     frame->setVisible(frameShown);
     frame->setScale(frameScale);
     frameMenu->setVisible(true);
     nextMenu->setVisible(true);
     whiteLayer->setVisible(true);
+    photoFrame_ = Director::instance()->getTotalFrames();
     if (!drawn) {
+        log("album: the photo could not be drawn; nothing is kept");
+        photo_.reset();
+        return;
+    }
+    ++photoPart_;
+}
+
+// A frame of its own reads the photo back and hands it to the worker.
+void EndGameScene::readPhoto() {
+    photoFrame_ = Director::instance()->getTotalFrames();
+    std::vector<uint8_t> pixels;
+    const bool read = Director::instance()->getRenderer()->readImage(*photo_, pixels);
+    photo_.reset();
+    if (!read) {
         log("album: the photo could not be drawn; nothing is kept");
         return;
     }
     PhotoAlbum::sharedPhotoAlbum()->addPhoto(std::move(pixels), GameManager::sharedGameManager()->selectedCharacter,
                                              PhotoAlbum::currentLook());
+}
+
+void EndGameScene::finishPhoto() {
+    while (photo_) drawPhotoPart();
+}
+
+void EndGameScene::update(float) {
+    if (photo_ && Director::instance()->getTotalFrames() != photoFrame_) drawPhotoPart();
+}
+
+void EndGameScene::onExitTransitionDidStart() {
+    finishPhoto();
+    BaseScene::onExitTransitionDidStart();
+}
+
+void EndGameScene::onExit() {
+    finishPhoto();
+    BaseScene::onExit();
 }
 
 void EndGameScene::takeSnapshootCallback(Object*) {

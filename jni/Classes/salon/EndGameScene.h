@@ -4,6 +4,7 @@
 // interstitial is asked for 1.5 s into the visit. With the photo album on,
 // each flash keeps the framed look in the album.
 #pragma once
+#include <memory>
 #include "core/BaseScene.h"
 
 class SalonPrincessFace;
@@ -30,8 +31,18 @@ public:
     void whiteLayerCallback();
     void onGirlGroomActionEnded();
     void AdsDelayCallback();
-    // With the photo album on: the framed look, as the flash ends, into the album.
+    // With the photo album on: the framed look, as the flash ends, into the
+    // album. Drawn off screen in kPhotoParts shares, one a frame in the
+    // frames after the flash, and read back in one more, so that no frame
+    // pays for all of it; leaving the scene finishes it at once.
+    static constexpr int kPhotoParts = 4;
     void keepPhoto();
+    bool isPhotoBeingDrawn() const { return photo_ != nullptr; }
+    // What is still to do of the photo, at once.
+    void finishPhoto();
+    void update(float dt) override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
 
     eng::Sprite* princess = nullptr;
     eng::Sprite* eyes = nullptr;
@@ -53,6 +64,11 @@ public:
     SalonPrincessFace* face = nullptr;
 
 private:
+    void drawPhotoPart();  // the next share, or the reading back once all are drawn
+    void readPhoto();
+    std::unique_ptr<eng::OffscreenImage> photo_;
+    int photoPart_ = 0;
+    unsigned long photoFrame_ = 0;  // the frame the last part was drawn in
     float W() const;
     float H() const;
 };
