@@ -3,6 +3,7 @@
 // text rasterised), each within the frame that opens it, and one frame
 // with the gate up over a dimmed scene.
 #include <benchmark/benchmark.h>
+#include "support/BenchGame.h"
 #include <cstdlib>
 #include <string>
 #include "eng/Engine.h"
@@ -19,24 +20,9 @@ void startOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    static std::string dir;
-    char tmpl[] = "/tmp/salon-bench-XXXXXX";
-    dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : "/tmp/";
-    Files::instance()->setWritablePath(dir);
-    Files::instance()->setResourceDirectory("Images");
-    PlatformOptions o;
-    o.width = 768;
-    o.height = 1024;
-    Platform::start(o);
-    Director::instance()->setContentScaleFactor(1.0f);
+    bench::startHeadless();
     Director::instance()->runWithScene(Scene::create());
     Platform::runFrames(1);
-    std::atexit([] {
-        Director::instance()->reset();
-        Platform::shutdown();
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) {}
-    });
 }
 
 // Pictures are cached after the first build, as they are in the game after
@@ -71,10 +57,4 @@ BENCHMARK(BM_FrameWithTheGateUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setLogToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

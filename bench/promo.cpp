@@ -5,6 +5,7 @@
 // the splash and of the promoted-games scene (BENCH_SHOT=FILE saves the
 // promoted-games frame).
 #include <benchmark/benchmark.h>
+#include "support/BenchGame.h"
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,26 +24,10 @@ namespace {
 std::string g_dir;
 
 void startOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    char tmpl[] = "/tmp/salon-bench-promo-XXXXXX";
-    g_dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : "/tmp/";
-    Files::instance()->setWritablePath(g_dir);
-    Files::instance()->setResourceDirectory("Images");
-    PlatformOptions o;
-    o.width = 768;
-    o.height = 1024;
-    Platform::start(o);
-}
-
-// Before static destructors run: the backend's font cache is one of them.
-void stop() {
-    if (g_dir.empty()) return;
-    Director::instance()->reset();
-    Platform::shutdown();
-    std::string cmd = "rm -rf '" + g_dir + "'";
-    if (std::system(cmd.c_str()) != 0) {}
+    if (!g_dir.empty()) return;
+    bench::Headless how;
+    how.unitScale = false;
+    g_dir = bench::startHeadless(how);
 }
 
 // A frame between builds, untimed, as the game has: the scheduler sweeps
@@ -130,11 +115,4 @@ BENCHMARK(BM_PlayGameSceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setLogToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    stop();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // every frame (a new hair sprite and animation each time), and cutting with
 // the clippings of all three regions in the air.
 #include <benchmark/benchmark.h>
+#include "support/BenchGame.h"
 #include <cstdlib>
 #include <string>
 #include "core/GameManager.h"
@@ -18,22 +19,9 @@ namespace {
 void start() {
     static bool started = false;
     if (started) return;
-    char tmpl[] = "/tmp/salon-bench-XXXXXX";
-    static std::string dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : "/tmp/";
-    Files::instance()->setWritablePath(dir);
-    Files::instance()->setResourceDirectory("Images");
-    PlatformOptions o;
-    o.width = 768;
-    o.height = 1024;
-    Platform::start(o);
-    Director::instance()->setContentScaleFactor(1);
-    GameManager::sharedGameManager()->selectedCharacter = 2;
-    std::atexit([] {
-        Platform::shutdown();
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) {}
-    });
     started = true;
+    bench::startHeadless();
+    GameManager::sharedGameManager()->selectedCharacter = 2;
 }
 
 template <class S>
@@ -105,10 +93,4 @@ BENCHMARK(BM_CuttingClippingsInTheAir)->Unit(benchmark::kMicrosecond)->Iteration
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setLogToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

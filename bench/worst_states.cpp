@@ -12,6 +12,7 @@
 // to compare pixels between two builds. Under callgrind, count only the
 // measured frames: --toggle-collect='*measuredFrame*'.
 #include <benchmark/benchmark.h>
+#include "support/BenchGame.h"
 #include <cstdlib>
 #include <string>
 #include "ads/VeltoHouseAdsX.h"
@@ -36,23 +37,9 @@ namespace {
 void start() {
     static bool started = false;
     if (started) return;
-    char tmpl[] = "/tmp/salon-bench-XXXXXX";
-    static std::string dir = mkdtemp(tmpl) ? std::string(tmpl) + "/" : "/tmp/";
-    Files::instance()->setWritablePath(dir);
-    Files::instance()->setResourceDirectory("Images");
-    PlatformOptions o;
-    o.width = 768;
-    o.height = 1024;
-    Platform::start(o);
-    Director::instance()->setContentScaleFactor(1);
-    GameManager::sharedGameManager()->selectedCharacter = 2;
-    std::atexit([] {
-        Director::instance()->reset();
-        Platform::shutdown();
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) {}
-    });
     started = true;
+    bench::startHeadless();
+    GameManager::sharedGameManager()->selectedCharacter = 2;
 }
 
 // Kept out of line so that callgrind can count these frames alone.
@@ -282,10 +269,4 @@ BENCHMARK(BM_TapDryerFirstUse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setLogToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }
