@@ -122,7 +122,7 @@ void declare(CLI::App& app, Options& o) {
                o.princessGiven = true;
                return true;
            });
-    text(app, "--look", "SPEC", "with --start-scene: style=N,colour=N,crown=N,necklace=N",
+    text(app, "--look", "LOOK", "with --start-scene: style=N,colour=N,crown=N,necklace=N",
          "style=N,colour=N,crown=N,necklace=N", o.look);
     app.add_flag("--list-scenes", o.listScenes, "the scenes --start-scene knows, one a line");
     valued(app, "--monkey", "N", "play N seeded random events; a quit starts the game again",
