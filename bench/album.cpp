@@ -176,9 +176,18 @@ void BM_KeepPhotoWorker(benchmark::State& state) {
         BackgroundTasks::instance()->dispatch();
         state.ResumeTiming();
     }
-    const size_t added = PhotoAlbum::sharedPhotoAlbum()->photos().size() - photosBefore;
-    if (added > 0 && PhotoAlbum::sharedPhotoAlbum()->photos().size() < size_t(PhotoAlbum::kMaxPhotos))
+    // Over the photos added, the record's growth included; an album at its
+    // cap (other benchmarks before this one kept photos) lets the oldest
+    // go as each comes, so there the newest photo's two files are counted.
+    PhotoAlbum* album = PhotoAlbum::sharedPhotoAlbum();
+    const size_t added = album->photos().size() - photosBefore;
+    if (added > 0) {
         state.counters["bytes_per_photo"] = double(folderBytes() - before) / double(added);
+    } else if (!album->photos().empty()) {
+        const PhotoAlbum::Photo& p = album->photos().back();
+        state.counters["bytes_per_photo"] = double(Files::instance()->getFileData(album->picturePath(p)).size() +
+                                                   Files::instance()->getFileData(album->thumbnailPath(p)).size());
+    }
 }
 
 // The process's resident memory now, in bytes (0 where it cannot be read).
