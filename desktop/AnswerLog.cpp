@@ -51,6 +51,16 @@ bool startAnswerLog(const std::string& file, std::chrono::steady_clock::time_poi
     return true;
 }
 
+void stopAnswerLog() {
+    if (!out) return;
+    eng::TouchDispatcher::instance()->removeReceiver(&watcher);
+    eng::Audio::instance()->setEffectObserver(nullptr);
+    // Taken under the mixing thread's lock: no line is being written after.
+    eng::Audio::instance()->setMixObserver(nullptr);
+    std::fclose(out);
+    out = nullptr;
+}
+
 namespace {
 
 // The coach of the running scene: a child of the scene or of its layer.

@@ -12,8 +12,10 @@
 namespace desktop {
 
 // Opens FILE and starts watching (false, and a log line, when it cannot be
-// written). The watching lasts until the process ends.
+// written). The watching lasts until stopAnswerLog().
 bool startAnswerLog(const std::string& file, std::chrono::steady_clock::time_point origin);
+// Stops watching and closes the file; nothing when no log is open.
+void stopAnswerLog();
 // Called by the host after each frame it draws.
 void answerLogFrame();
 
