@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "../tests/engine_services/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "eng/Engine.h"
 #include "server/FileOperation.h"
 #include "server/VeltoHTTPServiceX.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "../tests/engine_services/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "eng/Files.h"
 #include "eng/Http.h"
 #include "eng/Log.h"

@@ -1,3 +1,3 @@
 # The image, audio and settings tests make their fixtures with the libraries
-# under the engine.
-target_link_libraries(test_engine_services PRIVATE PkgConfig::SDL PkgConfig::SQLITE)
+# under the engine; the HTTP tests talk to the loopback server.
+target_link_libraries(test_engine_services PRIVATE PkgConfig::SDL PkgConfig::SQLITE salon_loopback_server)
