@@ -1,2 +1,2 @@
 # The tool scenes' tests record what the desktop Java part receives.
-add_dependencies(test_tools salon_java)
+add_dependencies(test_salon_tools salon_java)
