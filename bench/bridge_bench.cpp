@@ -70,12 +70,12 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::desktop::JvmOptions o;
+    desktop::JvmOptions o;
     o.extraOptions.push_back("-Dsalon.log=false");
     timespec c0{}, c1{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
     auto t0 = std::chrono::steady_clock::now();
-    bool started = eng::desktop::startJvm(o);
+    bool started = desktop::startJvm(o);
     auto t1 = std::chrono::steady_clock::now();
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
     if (!started) {

@@ -6,7 +6,7 @@
 
 using namespace eng;
 
-namespace demo {
+namespace desktop::demo {
 
 namespace {
 
@@ -204,4 +204,4 @@ Scene* createScene(bool second) {
     return s;
 }
 
-}  // namespace demo
+}  // namespace desktop::demo

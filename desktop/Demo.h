@@ -7,10 +7,10 @@ namespace eng {
 class Scene;
 }
 
-namespace demo {
+namespace desktop::demo {
 
 // The first scene of the demo; it swaps to the second and back on its own
 // every few seconds, and on a tap of its menu.
 eng::Scene* createScene(bool second = false);
 
-}  // namespace demo
+}  // namespace desktop::demo

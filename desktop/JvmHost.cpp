@@ -13,7 +13,9 @@
 #define SALON_LIBRARY_PATH ""
 #endif
 
-namespace eng::desktop {
+using namespace eng;
+
+namespace desktop {
 
 namespace {
 
@@ -134,4 +136,4 @@ void stopJvm() {
 
 bool jvmRunning() { return g_vm != nullptr; }
 
-}  // namespace eng::desktop
+}  // namespace desktop

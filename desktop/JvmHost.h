@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace eng::desktop {
+namespace desktop {
 
 struct JvmOptions {
     std::string classPath;                  // empty: the jar the build made
@@ -34,4 +34,4 @@ std::string defaultLibraryPath();
 // Java 17 directory; empty if none exists.
 std::string findJvmLibrary();
 
-}  // namespace eng::desktop
+}  // namespace desktop

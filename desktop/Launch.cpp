@@ -26,8 +26,8 @@ std::string seedText(uint64_t seed) { return std::to_string(static_cast<unsigned
 
 namespace {
 
-using eng::script::Command;
-using eng::script::Runner;
+using script::Command;
+using script::Runner;
 using Clock = std::chrono::steady_clock;
 
 // The steps of one launch. Each step that starts or overrides something
@@ -116,7 +116,7 @@ void Launch::makePlayer(const std::vector<Command>* script) {
         if (st_.rngSet) std::memcpy(ape_->random().state, st_.rng, sizeof st_.rng);
         runner_->setFeeder([this] { feedMonkey(); });
         // The rest of the event a quit interrupted comes first.
-        eng::script::ParseResult carried = eng::script::parse(st_.carry);
+        script::ParseResult carried = script::parse(st_.carry);
         for (auto& c : carried.commands) runner_->append(c);
         st_.carry[0] = 0;
     }
@@ -230,13 +230,13 @@ int Launch::started() {
     platformUp_ = true;
     // The Java part loads the game library (JNI_OnLoad runs) as on a phone.
     if (!o_.noJvm) {
-        eng::desktop::JvmOptions jo;
+        desktop::JvmOptions jo;
         jo.settingsFile = o_.javaSettings;
         jo.recordFile = o_.javaRecord;
         jo.openLinks = o_.openLinks;
         jo.writableDir = eng::Files::instance()->getWritablePath();
         jo.extraOptions = o_.jvmOptions;
-        if (eng::desktop::startJvm(jo)) onUndo([] { eng::desktop::stopJvm(); });
+        if (desktop::startJvm(jo)) onUndo([] { desktop::stopJvm(); });
         else eng::log("host: no JVM, going on without the Java part");
     }
     if (rendererEntry_ && o_.loadingScene) SceneTable::setStartWithLoadingScene(true, o_.playGamePromo);
@@ -294,8 +294,7 @@ void Launch::afterFrame(long n, double frameMs) {
 
 int Launch::finished() {
     // The game ended itself (not the script's quit, not a closed window).
-    const bool gameQuit =
-        eng::Director::instance()->isEnded() && !(runner_ && runner_->quitRequested()) && code_ == 0;
+    const bool gameQuit = eng::Director::instance()->isEnded() && !(runner_ && runner_->quitRequested()) && code_ == 0;
     if (gameQuit && (monkey_ || o_.restartOnQuit)) {
         st_.commandsStarted = runner_ ? runner_->started() : 0;
         if (ape_) {

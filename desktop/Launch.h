@@ -26,7 +26,7 @@ struct LaunchExtras {
 // Returns the host's exit code, or kLaunchGameQuit when the game ended
 // itself. `launched` is when the host started; a launch after the first is
 // timed from its own start.
-int runLaunch(const Options& o, const std::vector<eng::script::Command>* script,
+int runLaunch(const Options& o, const std::vector<script::Command>* script,
               std::chrono::steady_clock::time_point launched, const LaunchExtras& extras = {});
 
 // The monkey's seed as the reports write it.

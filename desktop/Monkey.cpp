@@ -7,10 +7,10 @@
 
 namespace desktop {
 
-using eng::script::Command;
-using eng::script::Coord;
-using eng::script::Op;
-using eng::script::ScriptPoint;
+using script::Command;
+using script::Coord;
+using script::Op;
+using script::ScriptPoint;
 
 namespace {
 

@@ -43,16 +43,16 @@ public:
 
     // The commands of one event (the event's own actions and the pause
     // after it), aimed at the targets given.
-    std::vector<eng::script::Command> nextEvent(const std::vector<MonkeyTarget>& targets, eng::Size window);
+    std::vector<script::Command> nextEvent(const std::vector<MonkeyTarget>& targets, eng::Size window);
 
 private:
-    eng::script::ScriptPoint pick(const std::vector<MonkeyTarget>& targets, eng::Size window, bool onTarget);
-    eng::script::ScriptPoint anywhere();
+    script::ScriptPoint pick(const std::vector<MonkeyTarget>& targets, eng::Size window, bool onTarget);
+    script::ScriptPoint anywhere();
     MonkeyRandom rng_;
 };
 
 // The script line of a command (the forms the monkey makes), without its
 // line break.
-std::string formatCommand(const eng::script::Command& c);
+std::string formatCommand(const script::Command& c);
 
 }  // namespace desktop

@@ -13,6 +13,8 @@
 
 using namespace eng;
 
+namespace desktop {
+
 namespace {
 
 struct StartRequest {
@@ -143,3 +145,5 @@ Scene* SceneNames::buildRequestedStart() {
         r.look.hairStyle, r.look.hairColor, r.look.crown, r.look.necklace);
     return r.entry->build();
 }
+
+}  // namespace desktop

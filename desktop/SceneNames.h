@@ -6,6 +6,8 @@
 #include <vector>
 #include "eng/Engine.h"
 
+namespace desktop {
+
 class SceneNames {
 public:
     struct Entry {
@@ -37,3 +39,5 @@ public:
     // place of building the main menu.
     static eng::Scene* buildRequestedStart();
 };
+
+}  // namespace desktop

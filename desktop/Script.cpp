@@ -13,7 +13,9 @@
 #include "eng/Log.h"
 #include "eng/Platform.h"
 
-namespace eng::script {
+using namespace eng;
+
+namespace desktop::script {
 
 namespace {
 
@@ -374,4 +376,4 @@ void Runner::beforeFrame() {
     }
 }
 
-}  // namespace eng::script
+}  // namespace desktop::script

@@ -9,7 +9,7 @@
 #include <vector>
 #include "eng/Types.h"
 
-namespace eng::script {
+namespace desktop::script {
 
 // A coordinate: design-screen points (a 768 x 1024 screen, origin lower
 // left, y up) or a percentage of the window.
@@ -62,7 +62,7 @@ constexpr size_t kMaxScriptBytes = 1 << 20;
 ParseResult parseFile(const std::string& path);
 
 // Design-screen point to window points for a window of the given size.
-Vec2 toWindow(const ScriptPoint& p, Size window);
+eng::Vec2 toWindow(const ScriptPoint& p, eng::Size window);
 
 // Plays a parsed script a frame at a time. The host calls beforeFrame() in
 // front of every frame; it runs commands until one needs frames to pass.
@@ -112,7 +112,7 @@ private:
     struct Step {
         Kind kind;
         int line = 0;
-        Vec2 point;
+        eng::Vec2 point;
         int frames = 0;
         double seconds = 0;
         std::string text;
@@ -132,4 +132,4 @@ private:
     std::shared_ptr<std::vector<std::string>> logs_;
 };
 
-}  // namespace eng::script
+}  // namespace desktop::script

@@ -71,11 +71,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.listScenes) {
-        for (const SceneNames::Entry& e : SceneNames::all()) std::printf("%s\n", e.name);
+        for (const desktop::SceneNames::Entry& e : desktop::SceneNames::all()) std::printf("%s\n", e.name);
         return 0;
     }
     if (!o.startScene.empty()) {
-        std::string why = SceneNames::requestStart(o.startScene, o.princess, o.look);
+        std::string why = desktop::SceneNames::requestStart(o.startScene, o.princess, o.look);
         if (!why.empty()) {
             std::fprintf(stderr, "salon: --start-scene: %s\n", why.c_str());
             return 2;
@@ -88,16 +88,16 @@ int main(int argc, char** argv) {
         });
 
     // A bad script stops the host before anything starts.
-    std::vector<eng::script::Command> script;
+    std::vector<desktop::script::Command> script;
     if (!o.script.empty()) {
-        eng::script::ParseResult r = eng::script::parseFile(o.script);
+        desktop::script::ParseResult r = desktop::script::parseFile(o.script);
         if (!r.ok) {
             std::fprintf(stderr, "%s\n", r.error.c_str());
             return 2;
         }
         script = std::move(r.commands);
     }
-    const std::vector<eng::script::Command>* scriptPtr = o.script.empty() ? nullptr : &script;
+    const std::vector<desktop::script::Command>* scriptPtr = o.script.empty() ? nullptr : &script;
 
     if (o.monkey < 0 && !o.restartOnQuit) {
         int code = desktop::runLaunch(o, scriptPtr, launched);

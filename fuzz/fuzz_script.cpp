@@ -22,25 +22,25 @@ void check(bool ok, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    eng::script::ParseResult r = eng::script::parse(text);
+    desktop::script::ParseResult r = desktop::script::parse(text);
     if (!r.ok) {
         check(r.error.rfind("script:", 0) == 0, "a failure without its line");
         check(r.errorLine >= 1, "a failure on no line");
         return 0;
     }
-    std::vector<eng::script::Command> playable;
+    std::vector<desktop::script::Command> playable;
     int lastLine = 0;
     for (const auto& c : r.commands) {
         check(c.line >= 1 && c.line >= lastLine, "commands out of line order");
         lastLine = c.line;
-        if (c.op == eng::script::Op::Drag) check(c.points.size() >= 2, "a drag with fewer than two points");
+        if (c.op == desktop::script::Op::Drag) check(c.points.size() >= 2, "a drag with fewer than two points");
         for (const auto& p : c.points) {
-            eng::Vec2 w = eng::script::toWindow(p, eng::Size(768, 1024));
+            eng::Vec2 w = desktop::script::toWindow(p, eng::Size(768, 1024));
             check(std::isfinite(w.x) && std::isfinite(w.y), "a point off every window");
         }
         // Files named by screenshots, the end of the director and clock
         // offsets would outlive this input; the rest plays.
-        using Op = eng::script::Op;
+        using Op = desktop::script::Op;
         if (c.op != Op::Screenshot && c.op != Op::Quit && c.op != Op::Clock) playable.push_back(c);
     }
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)scene;
-    eng::script::Runner runner(std::move(playable), true);
+    desktop::script::Runner runner(std::move(playable), true);
     for (int frame = 0; frame < 240 && !runner.done(); ++frame) {
         runner.beforeFrame();
         eng::Platform::frame();

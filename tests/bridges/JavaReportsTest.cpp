@@ -168,8 +168,8 @@ TEST_F(JavaTest, AnotherThreadIsAttachedAndLetGo) {
     std::thread worker([] { GoogleAnalyticsX::GA_sendScreenMeasurement("From a worker"); });
     worker.join();
     EXPECT_EQ(java.calls(), std::vector<std::string>{R"(AdsHandler.GASendScreenMeasure("From a worker"))"});
-    eng::desktop::stopJvm();  // hangs if the worker were still attached
-    EXPECT_FALSE(eng::desktop::jvmRunning());
+    desktop::stopJvm();  // hangs if the worker were still attached
+    EXPECT_FALSE(desktop::jvmRunning());
 }
 
 TEST_F(JavaTest, AJavaMethodThatThrowsGivesTheDefaultAndDisturbsNoLaterCall) {

@@ -27,6 +27,7 @@
 #include "salon/HairWashingScene.h"
 
 using namespace eng;
+using desktop::SceneNames;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "desktop/Script.h"
 
 using namespace eng;
-using namespace eng::script;
+using namespace desktop::script;
 
 TEST(ScriptParse, ReadsEveryCommand) {
     ParseResult r = parse(

@@ -55,14 +55,14 @@ bool JavaSession::start(const std::string& dir, const std::string& settings, con
     dup2(fd, 2);
     close(fd);
 
-    eng::desktop::JvmOptions o;
+    desktop::JvmOptions o;
     o.checkJni = true;
     o.recordFile = recordFile_;
     o.settingsFile = settingsFile;
     o.writableDir = dir;
-    o.classPath = classPathPrefix.empty() ? eng::desktop::defaultClassPath()
-                                          : classPathPrefix + ":" + eng::desktop::defaultClassPath();
-    return eng::desktop::startJvm(o);
+    o.classPath =
+        classPathPrefix.empty() ? desktop::defaultClassPath() : classPathPrefix + ":" + desktop::defaultClassPath();
+    return desktop::startJvm(o);
 }
 
 std::vector<std::string> JavaSession::allRecords() const { return splitLines(readFile(recordFile_)); }
