@@ -17,16 +17,9 @@
 
 namespace look_test {
 
-inline bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The picture a sprite shows ("" for none).
-inline std::string pictureOf(const eng::Node* n) {
-    auto* s = dynamic_cast<const eng::Sprite*>(n);
-    return s && s->getTexture() ? s->getTexture()->getPath() : std::string();
-}
-inline bool shows(const eng::Node* n, const std::string& path) { return n && endsWith(pictureOf(n), path); }
+using salon_test::endsWith;
+using salon_test::pictureOf;
+using salon_test::shows;
 
 // Children of n showing a picture whose path contains `part`.
 inline std::vector<eng::Node*> childrenShowing(const eng::Node* n, const std::string& part) {

@@ -10,6 +10,16 @@
 
 namespace salon_test {
 
+inline bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+// The picture a sprite shows ("" for none).
+inline std::string pictureOf(const eng::Node* n) {
+    auto* s = dynamic_cast<const eng::Sprite*>(n);
+    return s && s->getTexture() ? s->getTexture()->getPath() : std::string();
+}
+inline bool shows(const eng::Node* n, const std::string& path) { return n && endsWith(pictureOf(n), path); }
+
 // A new empty directory under the system temp folder, removed at exit of
 // the fixture that made it.
 std::string makeTempDir(const std::string& prefix = "salon-test");
