@@ -6,7 +6,6 @@
 #include "support/BenchGame.h"
 #include <cstdlib>
 #include <string>
-#include "core/GameManager.h"
 #include "eng/Engine.h"
 #include "eng/Platform.h"
 #include "salon/HairCuttingScene.h"
@@ -15,14 +14,6 @@
 using namespace eng;
 
 namespace {
-
-void start() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    bench::startHeadless();
-    GameManager::sharedGameManager()->selectedCharacter = 2;
-}
 
 template <class S>
 S* open() {
@@ -34,7 +25,7 @@ S* open() {
 }
 
 void BM_DryerSwungEveryFrame(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<HairDryingScene>();
     Platform::runSeconds(1.1f);
     const Vec2 towel = s->towel->getPosition(), hair(384, 460);
@@ -54,14 +45,14 @@ void BM_DryerSwungEveryFrame(benchmark::State& state) {
 }
 
 void BM_DryingTowelIdle(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     open<HairDryingScene>();
     Platform::runSeconds(1.1f);
     for (auto _ : state) Platform::frame();
 }
 
 void BM_DryerHeldStill(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<HairDryingScene>();
     Platform::runSeconds(1.1f);
     const Vec2 towel = s->towel->getPosition(), hair(384, 460);
@@ -75,7 +66,7 @@ void BM_DryerHeldStill(benchmark::State& state) {
 }
 
 void BM_CuttingClippingsInTheAir(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<HairCuttingScene>();
     Platform::runSeconds(1.6f);
     for (ColorLayer* a : {s->leftArea, s->topArea, s->rightArea}) {

@@ -17,7 +17,6 @@
 #include <string>
 #include "ads/VeltoHouseAdsX.h"
 #include "backend/SdlRenderer.h"
-#include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "eng/Engine.h"
 #include "eng/Platform.h"
@@ -33,14 +32,6 @@
 using namespace eng;
 
 namespace {
-
-void start() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    bench::startHeadless();
-    GameManager::sharedGameManager()->selectedCharacter = 2;
-}
 
 // Kept out of line so that callgrind can count these frames alone.
 __attribute__((noinline)) void measuredFrame() { Platform::frame(); }
@@ -93,7 +84,7 @@ void measure(benchmark::State& state, const char* name) {
 // 250 bubbles rubbed in, the bar full, the shower back: the foam fades for
 // 2 s under the spray.
 void BM_WashingRinse(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<HairWashingScene>();
     if (!s) return state.SkipWithError("no washing scene");
     Platform::runSeconds(5.0f);  // the first rinse, then the shampoo bottle
@@ -117,7 +108,7 @@ void BM_WashingRinse(benchmark::State& state) {
 
 // Each region snipped twice, 20 frames apart: six pieces fade at once.
 void BM_CuttingSecondSnip(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<HairCuttingScene>();
     if (!s) return state.SkipWithError("no cutting scene");
     Platform::runSeconds(1.6f);
@@ -132,7 +123,7 @@ void BM_CuttingSecondSnip(benchmark::State& state) {
 }
 
 void BM_HouseInterstitialOverMainMenu(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     open<MainMenuScene>();
     Platform::runSeconds(2.0f);
     VeltoHouseAdsX::sharedVeltoHouseAdsX()->NHA_showHouseInterstitialAd();
@@ -143,7 +134,7 @@ void BM_HouseInterstitialOverMainMenu(benchmark::State& state) {
 
 // The first flash: white fading out, the stars, the frame zooming in.
 void BM_EndFlash(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     open<EndGameScene>();
     Platform::runSeconds(1.05f);
     measure(state, "end-flash");
@@ -152,7 +143,7 @@ void BM_EndFlash(benchmark::State& state) {
 // The smooth hair shown whole, the tousled one half faded and fading on
 // at every frame, as under a comb moved without pause.
 void BM_CombingTousledFading(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<HairCombScene>();
     if (!s) return state.SkipWithError("no combing scene");
     Platform::runSeconds(1.0f);
@@ -176,7 +167,7 @@ void BM_CombingTousledFading(benchmark::State& state) {
 
 // The board's first quarter second, when it grows from half size.
 void BM_DailyBonusBoardScalingIn(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<MainMenuScene>();
     if (!s) return state.SkipWithError("no main menu");
     Platform::runSeconds(2.0f);
@@ -187,7 +178,7 @@ void BM_DailyBonusBoardScalingIn(benchmark::State& state) {
 
 // Out of washing with the foam still on the hair, into drying.
 void BM_SceneChangeFade(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     auto* s = open<HairWashingScene>();
     if (!s) return state.SkipWithError("no washing scene");
     Platform::runSeconds(2.0f);
@@ -200,7 +191,7 @@ void BM_SceneChangeFade(benchmark::State& state) {
 // leaves the cache) outside the timing, then the one frame with the tap.
 template <class S, class Tap>
 void tapFrame(benchmark::State& state, float settle, Tap tap) {
-    start();
+    bench::startWithPrincess(2);
     for (auto _ : state) {
         state.PauseTiming();
         S* s = open<S>();
@@ -230,7 +221,7 @@ void BM_TapOpenStylePicker(benchmark::State& state) {
 // The towel done, the dryer taken up and first moved to one side: the
 // blown-hair pictures of that direction appear in this frame.
 void BM_TapDryerFirstUse(benchmark::State& state) {
-    start();
+    bench::startWithPrincess(2);
     for (auto _ : state) {
         state.PauseTiming();
         auto* s = open<HairDryingScene>();

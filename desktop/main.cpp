@@ -50,16 +50,9 @@ int launchLayoutSize(desktop::Options o, const desktop::LayoutRun& run, desktop:
     return desktop::runLaunch(o, nullptr, launched, extras);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const auto launched = std::chrono::steady_clock::now();
-    desktop::Options o;
-    std::string err = desktop::parseOptions(argc, argv, o);
-    if (!err.empty()) {
-        std::fprintf(stderr, "salon: %s\n(salon --help lists the options)\n", err.c_str());
-        return 2;
-    }
+// Answers what needs no launch (--help, --list-scenes) and refuses what no
+// launch could take; -1 when the host goes on.
+int answerOrRefuse(const desktop::Options& o) {
     if (o.help) {
         std::fputs(desktop::usage().c_str(), stdout);
         return 0;
@@ -81,29 +74,29 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    return -1;
+}
 
-    if (!o.layout.dir.empty())
-        return desktop::runLayoutCheck(o.layout, [&](desktop::LayoutSize size, const std::string& save) {
-            return launchLayoutSize(o, o.layout, size, save, launched);
-        });
+// The monkey's script opens with how to replay it.
+std::string replayHeader(const desktop::Options& o) {
+    std::string replay = "salon --headless --size " + std::to_string(o.width) + "x" + std::to_string(o.height);
+    if (o.noJvm) replay += " --no-jvm";
+    if (o.seedFixed) replay += " --seed " + std::to_string(o.seed);
+    if (!o.startScene.empty()) replay += " --start-scene " + o.startScene;
+    if (o.princessGiven) replay += " --princess " + std::to_string(o.princess);
+    if (!o.look.empty()) replay += " --look " + o.look;
+    return "# The monkey's run: seed " + desktop::seedText(o.monkeySeed) + ", " + std::to_string(o.monkey) + " events" +
+           (o.startScene.empty() ? "" : ", starting at " + o.startScene) +
+           ". The number after each line is its event.\n# Replay it from the same save (a fresh "
+           "--writable-dir for a fresh run):\n#   " +
+           replay + " --restart-on-quit --writable-dir DIR --script " + o.monkeyScript + "\n";
+}
 
-    // A bad script stops the host before anything starts.
-    std::vector<desktop::script::Command> script;
-    if (!o.script.empty()) {
-        desktop::script::ParseResult r = desktop::script::parseFile(o.script);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", r.error.c_str());
-            return 2;
-        }
-        script = std::move(r.commands);
-    }
-    const std::vector<desktop::script::Command>* scriptPtr = o.script.empty() ? nullptr : &script;
-
-    if (o.monkey < 0 && !o.restartOnQuit) {
-        int code = desktop::runLaunch(o, scriptPtr, launched);
-        return code == desktop::kLaunchGameQuit ? 0 : code;
-    }
-
+// The monkey, or a script that restarts the game when it quits: launches
+// under the supervisor, which restarts after a quit, a crash or a hang, and
+// one summary line at the end.
+int runSupervised(desktop::Options o, const std::vector<desktop::script::Command>* script,
+                  std::chrono::steady_clock::time_point launched) {
     if (o.monkey >= 0 && !o.monkeySeeded) {
         o.monkeySeed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ull;
         o.monkeySeeded = true;
@@ -126,24 +119,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         so.scriptFile = o.monkeyScript;
-        std::string replay = "salon --headless --size " + std::to_string(o.width) + "x" + std::to_string(o.height);
-        if (o.noJvm) replay += " --no-jvm";
-        if (o.seedFixed) replay += " --seed " + std::to_string(o.seed);
-        if (!o.startScene.empty()) replay += " --start-scene " + o.startScene;
-        if (o.princessGiven) replay += " --princess " + std::to_string(o.princess);
-        if (!o.look.empty()) replay += " --look " + o.look;
-        writeScript("# The monkey's run: seed " + desktop::seedText(o.monkeySeed) + ", " + std::to_string(o.monkey) +
-                    " events" + (o.startScene.empty() ? "" : ", starting at " + o.startScene) +
-                    ". The number after each line is its event.\n# Replay it from the same save (a fresh "
-                    "--writable-dir for a fresh run):\n#   " +
-                    replay + " --restart-on-quit --writable-dir DIR --script " + o.monkeyScript + "\n");
+        writeScript(replayHeader(o));
     }
     desktop::LaunchExtras extras;
     extras.recordEvents = writeScript;
     desktop::RunState& st = desktop::runState();
     desktop::RunTotals totals;
     int code = desktop::supervise(
-        so, [&] { return desktop::runLaunch(o, scriptPtr, launched, extras); }, totals);
+        so, [&] { return desktop::runLaunch(o, script, launched, extras); }, totals);
     bool wrong = totals.crashes || totals.hangs || st.sanitizerReports || st.asserts;
     if (code == 0 && wrong) code = 1;
     long events = o.monkey >= 0 ? st.eventsMade : long(st.event);
@@ -156,4 +139,38 @@ int main(int argc, char** argv) {
         o.monkey >= 0 ? desktop::seedText(o.monkeySeed).c_str() : "");
     if (g_monkeyScript >= 0) close(g_monkeyScript);
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
+    desktop::Options o;
+    std::string err = desktop::parseOptions(argc, argv, o);
+    if (!err.empty()) {
+        std::fprintf(stderr, "salon: %s\n(salon --help lists the options)\n", err.c_str());
+        return 2;
+    }
+    if (int code = answerOrRefuse(o); code >= 0) return code;
+
+    if (!o.layout.dir.empty())
+        return desktop::runLayoutCheck(o.layout, [&](desktop::LayoutSize size, const std::string& save) {
+            return launchLayoutSize(o, o.layout, size, save, launched);
+        });
+
+    // A bad script stops the host before anything starts.
+    std::vector<desktop::script::Command> script;
+    if (!o.script.empty()) {
+        desktop::script::ParseResult r = desktop::script::parseFile(o.script);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return 2;
+        }
+        script = std::move(r.commands);
+    }
+    const std::vector<desktop::script::Command>* scriptPtr = o.script.empty() ? nullptr : &script;
+
+    if (o.monkey >= 0 || o.restartOnQuit) return runSupervised(o, scriptPtr, launched);
+    int code = desktop::runLaunch(o, scriptPtr, launched);
+    return code == desktop::kLaunchGameQuit ? 0 : code;
 }

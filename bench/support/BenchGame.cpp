@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <jni.h>
 #include <cstdlib>
+#include "core/GameManager.h"
 #include "eng/Engine.h"
 #include "eng/Platform.h"
 
@@ -28,6 +29,11 @@ const std::string& startHeadless(const Headless& how) {
         if (std::system(cmd.c_str()) != 0) {}
     });
     return dir;
+}
+
+void startWithPrincess(int princess) {
+    startHeadless();
+    GameManager::sharedGameManager()->selectedCharacter = princess;
 }
 
 bool launchGame(int width, int height) {

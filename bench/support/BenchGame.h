@@ -20,6 +20,10 @@ struct Headless {
 // writable folder, ending in '/'.
 const std::string& startHeadless(const Headless& how = Headless());
 
+// startHeadless() at the design size, with princess PRINCESS (1 to 3)
+// chosen, as the salon scenes' benchmarks build them without the menus.
+void startWithPrincess(int princess);
+
 // The game's launch through its renderer entry, as the phone makes it;
 // false (nothing done) when the library has no such entry.
 bool launchGame(int width, int height);
