@@ -1,9 +1,9 @@
 # cmake -DROOT=<source dir> -P CheckFloors.cmake
 # The floors stay apart: the engine core and the game include no SDL header
-# and nothing of the backend or the desktop host; the backend includes
-# nothing of the game or the host; and neither engine nor game asks the
-# compiler whether a header or a member exists yet. Each stray include is printed with its
-# file.
+# and nothing of the backend or the desktop host; the backend and the
+# engine's test suites include nothing of the game or the host; and neither
+# engine nor game asks the compiler whether a header or a member exists yet.
+# Each stray include is printed with its file.
 set(rules
   "engine/eng|#include[ \t]*[<\"](SDL|backend/|desktop/)"
   "jni/Classes|#include[ \t]*[<\"](SDL|backend/|desktop/)"
@@ -13,6 +13,15 @@ set(rules
   "engine|#(el)?if.*__has_include"
   "jni/Classes|#(el)?if.*__has_include"
   "jni/Classes|.*if constexpr \\(requires")
+# The engine's test suites include nothing of the game, the host or the
+# game's test support, not even through a relative path.
+include(${CMAKE_CURRENT_LIST_DIR}/EngineSuites.cmake)
+foreach(suite IN LISTS SALON_ENGINE_SUITES)
+  list(APPEND rules
+    "tests/${suite}|#include[ \t]*[<\"]([^>\"]*/)?(jni|desktop|java|support/game)/"
+    "tests/${suite}|#include[ \t]*[<\"]([./]*/)?(core|catalogue|salon|menus|ads|server|promo|gate|bridges|album)/"
+    "tests/${suite}|#include[ \t]*[<\"]([^>\"]*/)?(JavaTestSupport.h|GameConfig.h)")
+endforeach()
 set(bad)
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
@@ -90,6 +99,7 @@ foreach(f IN LISTS game)
   endforeach()
 endforeach()
 if(bad)
+  list(REMOVE_DUPLICATES bad)
   list(JOIN bad "\n  " text)
   message(FATAL_ERROR "includes across the floors, or probes for code not written yet:\n  ${text}")
 endif()

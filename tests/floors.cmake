@@ -5,3 +5,6 @@ add_test(NAME floors.NothingIncludedAcrossTheFloors
 # Upward includes between the game's folders only as listed there.
 add_test(NAME floors.NewUpwardIncludeFails
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/floors_upward.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}/cmake/CheckFloors.cmake)
+# The engine's suites (cmake/EngineSuites.cmake) include nothing of the game or the host.
+add_test(NAME floors.EngineSuiteIncludesNoGame
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/floors_engine_suites.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}/cmake/CheckFloors.cmake)
