@@ -1,15 +1,17 @@
 // The configuration-server client's costs: one fetch answered on loopback
 // (request sent to the second delegate call, the default document's size and
-// shape as the body), the cache read at start-up (read, parse, build, both
+// shape as the body, answered by the tests' loopback fault server), the cache read at start-up (read, parse, build, both
 // delegate calls), and the peak memory and time of parsing a 4 MiB answer.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "FaultServer.h"
 #include "eng/Engine.h"
 #include "server/FileOperation.h"
 #include "server/VeltoHTTPServiceX.h"
@@ -67,13 +69,14 @@ long maxRssKiB() {
 
 void BM_FetchFromLoopback(benchmark::State& state) {
     eng::Files::instance()->setWritablePath(benchDir());
-    salon_test::LoopbackServer server;
+    // The server answers /doc/default from the folder it serves.
     const std::string body = defaultDocument();
-    server.route("/rest/game/impl", [&](const salon_test::LoopbackServer::Conn& c, const std::string&) {
-        return c.send(salon_test::LoopbackServer::response(200, "OK", "application/json", body));
-    });
-    if (body.empty() || !server.start()) {
-        state.SkipWithError("no document or no loopback server");
+    const std::string docs = benchDir() + "docs";
+    mkdir(docs.c_str(), 0755);
+    std::ofstream(docs + "/default.json", std::ios::binary) << body;
+    salon_test::FaultServer server;
+    if (body.empty() || !server.start({"--root", docs})) {
+        state.SkipWithError(("no document or no loopback server: " + server.error()).c_str());
         return;
     }
     auto* client = eng::HttpClient::instance();
@@ -81,7 +84,7 @@ void BM_FetchFromLoopback(benchmark::State& state) {
         eng::Ref<VeltoHTTPServiceX> service(VeltoHTTPServiceX::create());
         Counting delegate;
         service->setDelagate(&delegate);
-        service->setDevelopmentBase(server.base());
+        service->setDevelopmentBase(server.address() + "/doc/default");
         service->setDevMode(true);
         service->setNetworkAbsent(true);  // the icons are not part of the fetch
         service->getGameImplementationDetails("00000000-0000-4000-8000-000000000000", "", "token");

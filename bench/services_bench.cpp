@@ -1,14 +1,17 @@
 // The engine services' costs: a settings write with and without the flush
 // that makes it durable, the settings read at start-up (open, check, the
-// game's keys), and one HTTP round trip on loopback including the dispatch
-// to the main thread.
+// game's keys), and one HTTP round trip on loopback (the tests' fault server
+// answering a small document from its folder) including the dispatch to the
+// main thread.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "FaultServer.h"
 #include "eng/Files.h"
 #include "eng/Http.h"
 #include "eng/Log.h"
@@ -73,17 +76,17 @@ void BM_SettingsStartupRead(benchmark::State& state) {
 BENCHMARK(BM_SettingsStartupRead)->UseRealTime();
 
 void BM_HttpLoopbackRoundTrip(benchmark::State& state) {
-    salon_test::LoopbackServer server;
-    const std::string body = "{\"adPlacementPriorities\": [], \"crossPromo\": {\"games\": []}}";
-    server.route("/rest/game/impl", [&](const salon_test::LoopbackServer::Conn& c, const std::string&) {
-        return c.send(salon_test::LoopbackServer::response(200, "OK", "application/json", body));
-    });
-    if (!server.start()) {
-        state.SkipWithError("no loopback server");
+    const std::string docs = benchDir() + "docs";
+    mkdir(docs.c_str(), 0755);
+    std::ofstream(docs + "/impl.json", std::ios::binary)
+        << "{\"adPlacementPriorities\": [], \"crossPromo\": {\"games\": []}}";
+    salon_test::FaultServer server;
+    if (!server.start({"--root", docs})) {
+        state.SkipWithError(("no loopback server: " + server.error()).c_str());
         return;
     }
     auto* client = eng::HttpClient::instance();
-    const std::string url = server.base() + "/rest/game/impl";
+    const std::string url = server.address() + "/doc/impl/rest/game/impl";
     for (auto _ : state) {
         bool done = false;
         auto* req = eng::HttpRequest::create();

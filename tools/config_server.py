@@ -26,20 +26,43 @@ anonymous form) to the base it is given:
   /icon-fault/big/X        5 MiB of noise
   /icon-fault/huge/X       a small, valid PNG of 4096 x 4096 pixels
 
+The HTTP client's own limits need answers of an exact shape:
+
+  /fault/length/N/...      200, N bytes of "b" with their Content-Length
+  /fault/chunked/N/...     200, N bytes of "b" in 64 KiB chunks (N up to 64 MiB)
+  /fault/moved/NAME/...    301 to the relative "/doc/NAME"
+  /echo/...                200 text/plain: the request head exactly as received
+
+Sessions keep users of one server apart (tests running side by side): a
+path under /s/ID/ (ID: letters, digits, "-" and "_", at most 64) is answered
+as the path after it, and its head is recorded for ID, raw (CRLF line ends,
+the empty line included), within bounds (the newest 256 sessions, 1 MiB and
+512 heads each). Within a session, redirects and "{server}" in documents
+keep to the session's base. The control paths are neither logged nor
+recorded:
+
+  /control/ping            200 "ok": the server answers
+  /control/heads/ID        200, the heads recorded for ID, oldest first
+
 With --tls DIR it speaks https: it makes a test CA (DIR/ca.pem) and a
 certificate for 127.0.0.1 signed by it (with openssl) and serves with that.
 
 Every request head is appended to --log exactly as received (request line
 and header lines, then an empty line). Prints "listening on
 http://127.0.0.1:PORT" once it accepts connections; --port 0 picks a free port.
+With --parent PID it stops by itself once that process has ended.
+
+It binds 127.0.0.1 only, serves files from its two folders only (plain names,
+checked to resolve inside the folder), reads at most 64 KiB and 200 lines of a
+request head and nothing of a body.
 """
 
 import argparse
+import collections
 import os
+import re
 import socket
 import socketserver
-import ssl
-import subprocess
 import sys
 import threading
 import struct
@@ -47,6 +70,10 @@ import time
 import zlib
 
 BIG = 5 * 1024 * 1024
+MAX_EXACT = 64 * 1024 * 1024
+MAX_HEAD = 64 * 1024
+SESSION = re.compile(r"^[A-Za-z0-9_-]{1,64}$")
+NAME = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_.+ -]*$")
 HTML_404 = b"<!DOCTYPE html><html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>\n"
 HTML_500 = (b"<!DOCTYPE html><html><head><title>500 Internal Server Error</title></head>"
             b"<body><h1>Internal Server Error</h1><p>upstream timed out</p></body></html>\n")
@@ -61,21 +88,53 @@ def huge_png(side=4096):
             chunk(b"IDAT", raw) + chunk(b"IEND", b""))
 
 
+def inside(folder, name):
+    """folder/name when name is a plain file name that resolves inside folder, else None."""
+    if not name or not NAME.match(name) or len(name) > 255:
+        return None
+    path = os.path.realpath(os.path.join(folder, name))
+    return path if os.path.dirname(path) == os.path.realpath(folder) else None
+
+
+class Sessions:
+    """The request heads recorded per session, bounded."""
+    MAX_SESSIONS, MAX_BYTES, MAX_HEADS = 256, 1024 * 1024, 512
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.heads = collections.OrderedDict()
+
+    def record(self, sid, raw):
+        with self.lock:
+            kept = self.heads.pop(sid, None) or []
+            if len(kept) < self.MAX_HEADS and sum(len(h) for h in kept) + len(raw) <= self.MAX_BYTES:
+                kept.append(raw)
+            self.heads[sid] = kept
+            while len(self.heads) > self.MAX_SESSIONS:
+                self.heads.popitem(last=False)
+
+    def read(self, sid):
+        with self.lock:
+            return b"".join(self.heads.get(sid, []))
+
+
 class Handler(socketserver.StreamRequestHandler):
     timeout = 30
 
     def read_head(self):
-        lines = []
+        """The head's lines without their line ends, and the raw bytes; None when cut or too long."""
+        lines, raw = [], b""
         while True:
-            line = self.rfile.readline(65537)
-            if not line:
-                return None
+            line = self.rfile.readline(MAX_HEAD + 1 - len(raw))
+            if not line or not line.endswith(b"\n"):
+                return None, raw
+            raw += line
             line = line.rstrip(b"\r\n")
             if not line:
-                return lines
+                return lines, raw
             lines.append(line)
             if len(lines) > 200:
-                return None
+                return None, raw
 
     def log_head(self, lines):
         with self.server.log_lock:
@@ -97,16 +156,29 @@ class Handler(socketserver.StreamRequestHandler):
             self.wfile.write(b"%x\r\n" % len(part) + part + b"\r\n")
         self.wfile.write(b"0\r\n\r\n")
 
+    def send_exact(self, n, chunked):
+        """n bytes of "b", chunked or with their length, written as they go."""
+        extra = ["Transfer-Encoding: chunked"] if chunked else ["Content-Length: %d" % n]
+        self.send("200 OK", b"", "application/octet-stream", extra, length=False)
+        block = b"b" * (64 * 1024)
+        sent = 0
+        while sent < n:
+            part = block[:min(len(block), n - sent)]
+            self.wfile.write(b"%x\r\n" % len(part) + part + b"\r\n" if chunked else part)
+            sent += len(part)
+        if chunked:
+            self.wfile.write(b"0\r\n\r\n")
+
     def document(self, name):
-        if not name or "/" in name or name.startswith("."):
+        path = inside(self.server.root, name + ".json") if name else None
+        if path is None:
             return None
-        path = os.path.join(self.server.root, name + ".json")
         try:
             with open(path, "rb") as f:
                 data = f.read()
         except OSError:
             return None
-        return data.replace(b"{server}", self.server.address.encode())
+        return data.replace(b"{server}", (self.server.address + self.prefix).encode())
 
     def hold(self):
         # Never answers; ends when the client gives up or the server stops.
@@ -121,25 +193,47 @@ class Handler(socketserver.StreamRequestHandler):
                 return
 
     def handle(self):
-        lines = self.read_head()
-        if lines is None or not lines:
+        lines, raw = self.read_head()
+        if not lines:
             return
-        self.log_head(lines)
         parts = lines[0].decode("latin-1").split(" ")
-        if len(parts) < 2:
-            self.send("400 Bad Request", b"bad request\n", "text/plain")
-            return
-        path = parts[1].split("?", 1)[0]
+        path = parts[1].split("?", 1)[0] if len(parts) >= 2 else ""
         seg = [s for s in path.split("/") if s]
         try:
+            if seg[:1] == ["control"]:
+                self.control(seg)
+                return
+            self.log_head(lines)
+            if len(parts) < 2:
+                self.send("400 Bad Request", b"bad request\n", "text/plain")
+                return
+            self.prefix = ""
+            if seg[:1] == ["s"]:
+                if len(seg) < 2 or not SESSION.match(seg[1]):
+                    self.send("404 Not Found", HTML_404, "text/html")
+                    return
+                self.prefix = "/s/" + seg[1]
+                self.server.sessions.record(seg[1], raw)
+                seg = seg[2:]
+            self.head = raw
             self.route(path, seg)
         except (BrokenPipeError, ConnectionResetError):
             pass
 
+    def control(self, seg):
+        if seg[1:] == ["ping"]:
+            self.send("200 OK", b"ok", "text/plain")
+        elif len(seg) == 3 and seg[1] == "heads" and SESSION.match(seg[2]):
+            self.send("200 OK", self.server.sessions.read(seg[2]), "text/plain")
+        else:
+            self.send("404 Not Found", HTML_404, "text/html")
+
     def route(self, path, seg):
         kind = seg[0] if seg else ""
         arg = seg[1] if len(seg) > 1 else ""
-        if kind in ("doc", "chunked"):
+        if kind == "echo":
+            self.send("200 OK", self.head, "text/plain")
+        elif kind in ("doc", "chunked"):
             body = self.document(arg)
             if body is None:
                 self.send("404 Not Found", HTML_404, "text/html")
@@ -148,13 +242,13 @@ class Handler(socketserver.StreamRequestHandler):
             else:
                 self.send_chunked("200 OK", body)
         elif kind == "fault":
-            self.fault(arg, path)
+            self.fault(arg, path, seg[2] if len(seg) > 2 else "")
         elif kind == "icon":
-            name = arg
             try:
-                if not name or name.startswith("."):
+                icon = inside(self.server.icons, arg)
+                if icon is None:
                     raise OSError
-                with open(os.path.join(self.server.icons, name), "rb") as f:
+                with open(icon, "rb") as f:
                     data = f.read()
                 self.send("200 OK", data, "image/png")
             except OSError:
@@ -171,8 +265,12 @@ class Handler(socketserver.StreamRequestHandler):
         else:
             self.send("404 Not Found", HTML_404, "text/html")
 
-    def fault(self, arg, path):
-        if arg == "404":
+    def fault(self, arg, path, more):
+        if arg in ("length", "chunked") and more.isdigit() and int(more) <= MAX_EXACT:
+            self.send_exact(int(more), arg == "chunked")
+        elif arg == "moved" and more:
+            self.send("301 Moved Permanently", b"", "text/plain", ["Location: %s/doc/%s" % (self.prefix, more)])
+        elif arg == "404":
             self.send("404 Not Found", HTML_404, "text/html")
         elif arg == "500":
             self.send("500 Internal Server Error", HTML_500, "text/html")
@@ -205,6 +303,7 @@ class Handler(socketserver.StreamRequestHandler):
 
 def make_certificates(folder):
     """A CA of its own and a certificate for 127.0.0.1 signed by it."""
+    import subprocess
     os.makedirs(folder, exist_ok=True)
     p = lambda name: os.path.join(folder, name)  # noqa: E731
     run = lambda *args: subprocess.run(["openssl", *args], check=True, capture_output=True)  # noqa: E731
@@ -218,6 +317,22 @@ def make_certificates(folder):
     run("x509", "-req", "-in", p("server.csr"), "-CA", p("ca.pem"), "-CAkey", p("ca.key"), "-CAcreateserial",
         "-days", "2", "-extfile", p("server.ext"), "-out", p("server.pem"))
     return p("server.pem"), p("server.key")
+
+
+def alive(pid):
+    """Whether the process runs (a zombie waiting for its parent has ended)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
+def follow(pid, srv):
+    while alive(pid):
+        time.sleep(0.2)
+    srv.stopping = True
+    srv.shutdown()
 
 
 class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
@@ -234,11 +349,13 @@ def main():
     ap.add_argument("--port", type=int, default=8765, help="port on 127.0.0.1 (0: any free port)")
     ap.add_argument("--log", default="", help="append every request head to this file")
     ap.add_argument("--tls", default="", help="serve https with a test CA made in this folder (ca.pem)")
+    ap.add_argument("--parent", type=int, default=0, help="stop once the process with this id has ended")
     a = ap.parse_args()
 
     srv = Server(("127.0.0.1", a.port), Handler)
     scheme = "http"
     if a.tls:
+        import ssl
         cert, key = make_certificates(a.tls)
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(cert, key)
@@ -249,7 +366,10 @@ def main():
     srv.log_path = a.log
     srv.log_lock = threading.Lock()
     srv.stopping = False
+    srv.sessions = Sessions()
     srv.address = "%s://127.0.0.1:%d" % (scheme, srv.server_address[1])
+    if a.parent:
+        threading.Thread(target=follow, args=(a.parent, srv), daemon=True).start()
     print("listening on %s" % srv.address, flush=True)
     try:
         srv.serve_forever(poll_interval=0.1)

@@ -1,88 +1,30 @@
-// The HTTP client against a loopback server: outcomes of good, failing and
-// hostile answers, header lines as given, the limits, and handlers that run
-// on the main thread only when responses are dispatched.
+// The HTTP client against the loopback fault server: outcomes of good,
+// failing and hostile answers, header lines as given, the limits, and
+// handlers that run on the main thread only when responses are dispatched.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "FaultServer.h"
 #include "eng/Director.h"
 #include "eng/Http.h"
 
 using eng::HttpClient;
 using eng::HttpRequest;
 using eng::HttpResponse;
-using salon_test::LoopbackServer;
+using salon_test::FaultServer;
 
 namespace {
 
-const std::string kJson = "{\"adPlacementPriorities\": [], \"crossPromo\": {}}";
-const std::string kHtml = "<html><body><h1>Oops</h1></body></html>";
-
-std::string chunk(const std::string& s) {
-    char len[32];
-    snprintf(len, sizeof len, "%zx\r\n", s.size());
-    return len + s + "\r\n";
-}
-
-// Streams n bytes, chunked or with a declared length; stops early if the
-// client hangs up.
-bool streamBody(const LoopbackServer::Conn& c, size_t n, bool chunked) {
-    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
-    head += chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(n) + "\r\n";
-    if (!c.send(head + "\r\n")) return false;
-    const std::string block(size_t{64} << 10, 'b');
-    for (size_t sent = 0; sent < n;) {
-        std::string part = block.substr(0, std::min(block.size(), n - sent));
-        if (!c.send(chunked ? chunk(part) : part)) return false;
-        sent += part.size();
-    }
-    return !chunked || c.send("0\r\n\r\n");
-}
+// What tests/server/docs/good.json holds, and the server's 404 and 500 pages.
+const std::string kDocument = "\"adPlacementPriorities\"";
+const std::string kNotFound = "<h1>Not Found</h1>";
+const std::string kServerError = "<h1>Internal Server Error</h1>";
 
 class HttpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server.route("/json", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(LoopbackServer::response(200, "OK", "application/json", kJson));
-        });
-        server.route("/notfound", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(LoopbackServer::response(404, "Not Found", "text/html", kHtml));
-        });
-        server.route("/error", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(LoopbackServer::response(500, "Internal Server Error", "text/html", kHtml));
-        });
-        server.route("/tofile", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(
-                LoopbackServer::response(302, "Found", "text/html", "", "Location: file:///etc/hostname\r\n"));
-        });
-        server.route("/loop", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(LoopbackServer::response(302, "Found", "text/html", "", "Location: /loop\r\n"));
-        });
-        server.route("/moved", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(LoopbackServer::response(301, "Moved", "text/html", "", "Location: /json\r\n"));
-        });
-        server.route("/silent", [](const LoopbackServer::Conn& c, const std::string&) {
-            c.hold();
-            return false;
-        });
-        server.route("/big-length", [](const LoopbackServer::Conn& c, const std::string&) {
-            streamBody(c, HttpClient::kMaxBodyBytes + 1, false);
-            return false;
-        });
-        server.route("/big-chunked", [](const LoopbackServer::Conn& c, const std::string&) {
-            streamBody(c, HttpClient::kMaxBodyBytes + (size_t{64} << 10), true);
-            return false;
-        });
-        server.route("/cap-chunked", [](const LoopbackServer::Conn& c, const std::string&) {
-            return streamBody(c, HttpClient::kMaxBodyBytes, true);
-        });
-        server.route("/headers", [](const LoopbackServer::Conn& c, const std::string&) {
-            return c.send(LoopbackServer::response(200, "OK", "text/plain", "seen"));
-        });
-        ASSERT_TRUE(server.start());
-    }
+    void SetUp() override { ASSERT_TRUE(server.start()) << server.error(); }
     void TearDown() override {
         HttpClient::instance()->shutdown();
         server.stop();
@@ -123,7 +65,7 @@ protected:
         }
     }
 
-    LoopbackServer server;
+    FaultServer server;
 };
 
 TEST_F(HttpTest, DefaultsAreThirtySecondsToConnectAndSixtyOverall) {
@@ -144,16 +86,17 @@ TEST_F(HttpTest, OutcomesOfAnswersGoodBadAndHostile) {
         size_t bodySize = 0;   // checked when non-zero
     };
     const std::string b = server.base();
+    const std::string fault = b + "/fault/";
     std::vector<Case> cases = {
-        {b + "/json", true, 200, kJson, ""},
-        {b + "/moved", true, 200, kJson, ""},
-        {b + "/notfound", false, 404, kHtml, "404"},
-        {b + "/error", false, 500, kHtml, "500"},
-        {b + "/tofile", false, 302, "", "rotocol"},
-        {b + "/loop", false, 302, "", "redirect"},
-        {b + "/big-length", false, 200, "", cap},
-        {b + "/big-chunked", false, 200, "", cap},
-        {b + "/cap-chunked", true, 200, "bbbb", "", HttpClient::kMaxBodyBytes},
+        {b + "/doc/good", true, 200, kDocument, ""},
+        {fault + "moved/good", true, 200, kDocument, ""},
+        {fault + "404", false, 404, kNotFound, "404"},
+        {fault + "500", false, 500, kServerError, "500"},
+        {fault + "redirect-file", false, 302, "", "rotocol"},
+        {fault + "redirect-loop", false, 302, "", "redirect"},
+        {fault + "length/" + std::to_string(HttpClient::kMaxBodyBytes + 1), false, 200, "", cap},
+        {fault + "chunked/" + std::to_string(HttpClient::kMaxBodyBytes + (size_t{64} << 10)), false, 200, "", cap},
+        {fault + "chunked/" + cap, true, 200, "bbbb", "", HttpClient::kMaxBodyBytes},
         {"file:///etc/hostname", false, 0, "", "rotocol"},
         {"ftp://127.0.0.1:" + std::to_string(server.port()) + "/", false, 0, "", "rotocol"},
     };
@@ -183,20 +126,24 @@ TEST_F(HttpTest, OutcomesOfAnswersGoodBadAndHostile) {
         }
     }
     // The loop was cut off after the allowed hops.
-    EXPECT_EQ(server.hits("/loop"), static_cast<size_t>(HttpClient::kMaxRedirects) + 1);
+    size_t hops = 0;
+    for (const std::string& head : server.heads())
+        if (head.find("/fault/redirect-loop ") != std::string::npos) ++hops;
+    EXPECT_EQ(hops, static_cast<size_t>(HttpClient::kMaxRedirects) + 1);
 }
 
 TEST_F(HttpTest, HeaderLinesArriveExactlyAsGiven) {
     Seen seen, refused;
-    HttpClient::instance()->send(get(server.base() + "/headers", "h", &seen,
+    HttpClient::instance()->send(get(server.base() + "/echo", "h", &seen,
                                      {"Authorization:tok-123", "GIK:12345678-abcd-4ef0-9abc-1234567890ab",
                                       "X-Spaced: a  b ", "X-Empty:", "X-Blank: \t "}));
-    HttpClient::instance()->send(get(server.base() + "/headers", "inj", &refused, {"Authorization:tok\r\nX-Evil: 1"}));
+    HttpClient::instance()->send(get(server.base() + "/echo", "inj", &refused, {"Authorization:tok\r\nX-Evil: 1"}));
     drain();
     ASSERT_TRUE(seen.called);
     EXPECT_TRUE(seen.succeed) << seen.error;
     auto heads = server.heads();
     ASSERT_EQ(heads.size(), 1u) << "the request with a line break in a header must not be sent";
+    EXPECT_EQ(seen.body, heads[0]) << "the server echoes the head it received";
     for (const char* line : {"\r\nAuthorization:tok-123\r\n", "\r\nGIK:12345678-abcd-4ef0-9abc-1234567890ab\r\n",
                              "\r\nX-Spaced: a  b \r\n", "\r\nX-Empty:\r\n", "\r\nX-Blank:\r\n"})
         EXPECT_NE(heads[0].find(line), std::string::npos) << line << " not in\n" << heads[0];
@@ -210,7 +157,7 @@ TEST_F(HttpTest, HandlerRunsOnTheMainThreadOnlyWhenDispatchedAndTheTargetIsHeldU
     auto* target = new eng::Object();
     auto* req = new HttpRequest();
     Seen seen;
-    req->setUrl(server.base() + "/json");
+    req->setUrl(server.base() + "/doc/good");
     req->setTag("main");
     req->setResponseCallback(target, [&seen](HttpClient*, HttpResponse* r) {
         seen.called = true;
@@ -241,8 +188,8 @@ TEST_F(HttpTest, SilentServerIsCutOffByTheTimeoutWhileFramesKeepRunning) {
     HttpClient::instance()->setTimeoutForConnect(1);
     HttpClient::instance()->setTimeoutForRead(1);
     Seen silent, quick;
-    HttpClient::instance()->send(get(server.base() + "/silent", "silent", &silent));
-    HttpClient::instance()->send(get(server.base() + "/json", "quick", &quick));
+    HttpClient::instance()->send(get(server.base() + "/fault/silent", "silent", &silent));
+    HttpClient::instance()->send(get(server.base() + "/doc/good", "quick", &quick));
     // Frames through the director: its hook dispatches, nothing blocks.
     int frames = 0;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

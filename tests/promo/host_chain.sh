@@ -10,14 +10,12 @@ host="$1"
 src="$2"
 dir="$(mktemp -d)"
 shots="${3:-$dir}"
-server_pid=""
 cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; fi
+    bash "$src/tests/support/fault_server.sh" stop "$dir/server"
     rm -rf "$dir"
 }
 trap cleanup EXIT
-. "$src/tests/support/config_server.sh"
-start_config_server "$src" "$src/tools/config_docs" "$dir"
+address="$(bash "$src/tests/support/fault_server.sh" start "$dir/server" --root "$src/tools/config_docs")" || exit 1
 printf 'reachability = 2\nadmob.banner = fail\n' > "$dir/java.properties"
 # Points of the 768 x 1024 design screen: the promoted-games scene's Play
 # button, then the main menu's.

@@ -58,7 +58,7 @@ protected:
         JavaTest::SetUp();
         if (::testing::Test::IsSkipped()) return;
         serverDir = salon_test::makeTempDir("salon-config-server");
-        ASSERT_TRUE(server.start(serverDir)) << "tools/config_server.py did not start";
+        ASSERT_TRUE(server.start()) << server.error();
     }
     void TearDown() override {
         server.stop();
@@ -473,7 +473,7 @@ TEST_F(ServerClient, ALongListKeepsFiftyGamesAndSavedIconsAreNotFetchedAgain) {
 // that CA, and refused again when it goes back to the system's.
 TEST_F(ServerClient, HttpsIsRefusedUntilTheServersAuthorityIsTrusted) {
     ConfigServer tls;
-    ASSERT_TRUE(tls.start(serverDir, {"--tls", serverDir + "/tls"})) << "the https server did not start";
+    ASSERT_TRUE(tls.start({"--tls", serverDir + "/tls"})) << tls.error();
     ASSERT_EQ(tls.address().rfind("https://", 0), 0u);
     auto get = [&] {
         bool done = false, ok = false;

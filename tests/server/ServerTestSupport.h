@@ -1,35 +1,37 @@
 // The server-client tests' tools: the loopback configuration server of
-// tools/config_server.py run as a child process, a delegate that writes down
-// what it receives in a short readable form, and file helpers.
+// tools/config_server.py (the run's shared one, or one of its own), a
+// delegate that writes down what it receives in a short readable form, and
+// file helpers.
 #pragma once
 #include <gtest/gtest.h>
-#include <sys/types.h>
 #include <string>
 #include <vector>
+#include "FaultServer.h"
 #include "JavaTestSupport.h"
 #include "server/VeltoServiceDelegate.h"
 
 namespace salon_server_test {
 
-// tools/config_server.py on a free port, serving tests/server/docs.
+// tools/config_server.py serving tests/server/docs, seen through a session
+// of its own: the run's shared server, or with options one of its own.
 class ConfigServer {
 public:
-    ~ConfigServer() { stop(); }
-    // logDir receives the request log and the server's own output.
-    // extra: more of the server's options (--tls DIR).
-    bool start(const std::string& logDir, const std::vector<std::string>& extra = {});
-    void stop();
-    // "http://127.0.0.1:PORT" ("https://" with --tls)
-    const std::string& address() const { return address_; }
-    // Every request head the server received: request line first, then the
-    // header lines, exactly as sent.
+    // options: the server's own beyond its folders (--tls DIR).
+    bool start(const std::vector<std::string>& options = {});
+    void stop() { server_.stop(); }
+    const std::string& error() const { return server_.error(); }
+    // "http://127.0.0.1:PORT/s/ID" ("https://" with --tls): the base of
+    // every request the test makes.
+    const std::string& address() const { return server_.base(); }
+    // Every request head the server received under address(): request line
+    // first (its path as asked after address()), then the header lines,
+    // exactly as sent.
     std::vector<std::vector<std::string>> requests() const;
     // A served document as the server sends it ("{server}" filled in).
     std::string document(const std::string& name) const;
 
 private:
-    pid_t pid_ = -1;
-    std::string address_, requestLog_;
+    salon_test::FaultServer server_;
 };
 
 // "ads null" or "ads at_launch=CHARTBOOST#0:2:Interstitial,...;at_mid=..."

@@ -8,14 +8,12 @@ set -u
 host="$1"
 src="$2"
 dir="$(mktemp -d)"
-server_pid=""
 cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; fi
+    bash "$src/tests/support/fault_server.sh" stop "$dir/server"
     rm -rf "$dir"
 }
 trap cleanup EXIT
-. "$src/tests/support/config_server.sh"
-start_config_server "$src" "$src/tests/server/docs" "$dir"
+address="$(bash "$src/tests/support/fault_server.sh" start "$dir/server" --root "$src/tests/server/docs")" || exit 1
 printf 'reachability = 2\n' > "$dir/online.properties"
 fail=0
 expect() {

@@ -1,6 +1,8 @@
-# The server-client tests run the loopback configuration server and the
-# desktop Java part (for the reachability answer).
+# The server-client tests run the loopback configuration server (the run's
+# shared one) and the desktop Java part (for the reachability answer).
 add_dependencies(test_server salon_java)
+target_link_libraries(test_server PRIVATE salon_fault_server)
+set(suite_properties FIXTURES_REQUIRED salon_fault_server)
 
 # The host's --server-base and --fetch against the same server.
 if(TARGET salon_host)

@@ -3,12 +3,15 @@
 // needs a process of its own: a run that selects one test (as ctest runs
 // them) runs it here; a run by hand that selects several runs each in a
 // child process of its own, one after the other, and ends with a summary.
+// Those children share one fault server (tests/support/fault_server.sh),
+// started by the first that needs it and stopped at the end.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,27 @@ bool listSelected(const std::vector<std::string>& args, std::vector<std::string>
     return true;
 }
 
+// A folder for the children's shared fault server, owned by this process;
+// "" when the caller shares one already.
+std::string shareFaultServer() {
+    const char* given = std::getenv("SALON_FAULT_SERVER");
+    if (given && *given) return "";
+    char dir[] = "/tmp/salon-shared-fault-server-XXXXXX";
+    if (!mkdtemp(dir)) return "";
+    std::ofstream(std::string(dir) + "/owner") << getpid() << "\n";
+    setenv("SALON_FAULT_SERVER", dir, 1);
+    return dir;
+}
+
+void stopFaultServer(const std::string& dir) {
+    if (dir.empty()) return;
+    const std::string stop =
+        "bash '" SALON_SOURCE_DIR "/tests/support/fault_server.sh' stop '" + dir + "'; rm -rf '" + dir + "'";
+    if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "could not stop the fault server in %s\n", dir.c_str());
+}
+
 int runEachInItsOwnProcess(const std::vector<std::string>& args, const std::vector<std::string>& tests) {
+    const std::string faultServer = shareFaultServer();
     std::vector<std::string> failed;
     for (const std::string& test : tests) {
         std::fflush(stdout);
@@ -96,6 +119,7 @@ int runEachInItsOwnProcess(const std::vector<std::string>& args, const std::vect
         else std::snprintf(why, sizeof why, " (exit %d)", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         failed.push_back(test + why);
     }
+    stopFaultServer(faultServer);
     std::printf("\n[ each in its own process ] %zu tests, %zu passed, %zu failed\n", tests.size(),
                 tests.size() - failed.size(), failed.size());
     for (const std::string& f : failed) std::printf("[  FAILED  ] %s\n", f.c_str());
