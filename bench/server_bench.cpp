@@ -75,7 +75,7 @@ void BM_FetchFromLoopback(benchmark::State& state) {
     mkdir(docs.c_str(), 0755);
     std::ofstream(docs + "/default.json", std::ios::binary) << body;
     salon_test::FaultServer server;
-    if (body.empty() || !server.start({"--root", docs})) {
+    if (body.empty() || !server.start({"--root", docs, "--keep-alive"})) {
         state.SkipWithError(("no document or no loopback server: " + server.error()).c_str());
         return;
     }

@@ -81,7 +81,7 @@ void BM_HttpLoopbackRoundTrip(benchmark::State& state) {
     std::ofstream(docs + "/impl.json", std::ios::binary)
         << "{\"adPlacementPriorities\": [], \"crossPromo\": {\"games\": []}}";
     salon_test::FaultServer server;
-    if (!server.start({"--root", docs})) {
+    if (!server.start({"--root", docs, "--keep-alive"})) {
         state.SkipWithError(("no loopback server: " + server.error()).c_str());
         return;
     }

@@ -50,7 +50,9 @@ certificate for 127.0.0.1 signed by it (with openssl) and serves with that.
 Every request head is appended to --log exactly as received (request line
 and header lines, then an empty line). Prints "listening on
 http://127.0.0.1:PORT" once it accepts connections; --port 0 picks a free port.
-With --parent PID it stops by itself once that process has ended.
+With --parent PID it stops by itself once that process has ended. Every
+answer closes its connection, unless --keep-alive asks to keep it open after
+an answer of known length for a client that does not say "close".
 
 It binds 127.0.0.1 only, serves files from its two folders only (plain names,
 checked to resolve inside the folder), reads at most 64 KiB and 200 lines of a
@@ -143,7 +145,10 @@ class Handler(socketserver.StreamRequestHandler):
                     f.write(b"\n".join(lines) + b"\n\n")
 
     def send(self, status, body=b"", ctype="application/json", extra=(), length=True):
-        head = ["HTTP/1.1 %s" % status, "Content-Type: %s" % ctype, "Connection: close"]
+        # Only a whole answer of known length leaves the connection open.
+        self.kept = self.may_keep and length
+        head = ["HTTP/1.1 %s" % status, "Content-Type: %s" % ctype,
+                "Connection: keep-alive" if self.kept else "Connection: close"]
         head += list(extra)
         if length:
             head.append("Content-Length: %d" % len(body))
@@ -193,32 +198,41 @@ class Handler(socketserver.StreamRequestHandler):
                 return
 
     def handle(self):
+        try:
+            while self.answer():
+                pass
+        except (BrokenPipeError, ConnectionResetError, socket.timeout):
+            pass
+
+    def answer(self):
+        """Answers one request; True when the connection stays open for the next."""
+        self.kept = False
         lines, raw = self.read_head()
         if not lines:
-            return
+            return False
+        self.may_keep = self.server.keep_alive and lines[0].endswith(b" HTTP/1.1") and not any(
+            line.lower().startswith(b"connection:") and b"close" in line.lower() for line in lines[1:])
         parts = lines[0].decode("latin-1").split(" ")
         path = parts[1].split("?", 1)[0] if len(parts) >= 2 else ""
         seg = [s for s in path.split("/") if s]
-        try:
-            if seg[:1] == ["control"]:
-                self.control(seg)
-                return
-            self.log_head(lines)
-            if len(parts) < 2:
-                self.send("400 Bad Request", b"bad request\n", "text/plain")
-                return
-            self.prefix = ""
-            if seg[:1] == ["s"]:
-                if len(seg) < 2 or not SESSION.match(seg[1]):
-                    self.send("404 Not Found", HTML_404, "text/html")
-                    return
-                self.prefix = "/s/" + seg[1]
-                self.server.sessions.record(seg[1], raw)
-                seg = seg[2:]
-            self.head = raw
-            self.route(path, seg)
-        except (BrokenPipeError, ConnectionResetError):
-            pass
+        if seg[:1] == ["control"]:
+            self.control(seg)
+            return self.kept
+        self.log_head(lines)
+        if len(parts) < 2:
+            self.send("400 Bad Request", b"bad request\n", "text/plain")
+            return False
+        self.prefix = ""
+        if seg[:1] == ["s"]:
+            if len(seg) < 2 or not SESSION.match(seg[1]):
+                self.send("404 Not Found", HTML_404, "text/html")
+                return self.kept
+            self.prefix = "/s/" + seg[1]
+            self.server.sessions.record(seg[1], raw)
+            seg = seg[2:]
+        self.head = raw
+        self.route(path, seg)
+        return self.kept
 
     def control(self, seg):
         if seg[1:] == ["ping"]:
@@ -350,6 +364,8 @@ def main():
     ap.add_argument("--log", default="", help="append every request head to this file")
     ap.add_argument("--tls", default="", help="serve https with a test CA made in this folder (ca.pem)")
     ap.add_argument("--parent", type=int, default=0, help="stop once the process with this id has ended")
+    ap.add_argument("--keep-alive", action="store_true",
+                    help="keep a connection open after an answer of known length (the benchmarks' round trip)")
     a = ap.parse_args()
 
     srv = Server(("127.0.0.1", a.port), Handler)
@@ -367,6 +383,7 @@ def main():
     srv.log_lock = threading.Lock()
     srv.stopping = False
     srv.sessions = Sessions()
+    srv.keep_alive = a.keep_alive
     srv.address = "%s://127.0.0.1:%d" % (scheme, srv.server_address[1])
     if a.parent:
         threading.Thread(target=follow, args=(a.parent, srv), daemon=True).start()

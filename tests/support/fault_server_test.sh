@@ -2,13 +2,14 @@
 # The fault server's own promises, through its one starter: it answers on
 # 127.0.0.1 only, serves nothing outside its folders (parent segments, a
 # symbolic link out, a name it was not meant to read), drops a head over its
-# bound unanswered, keeps sessions apart, reuses a folder's running server,
-# and ends with the process it follows. Usage: fault_server_test.sh SOURCE_DIR
+# bound unanswered, keeps sessions apart, closes each connection unless asked
+# to keep it, reuses a folder's running server, and ends with the process it
+# follows. Usage: fault_server_test.sh SOURCE_DIR
 set -u
 src="$1"
 helper="$src/tests/support/fault_server.sh"
 dir="$(mktemp -d)"
-trap 'bash "$helper" stop "$dir/server"; bash "$helper" stop "$dir/child"; rm -rf "$dir"' EXIT
+trap 'for d in server kept child; do bash "$helper" stop "$dir/$d"; done; rm -rf "$dir"' EXIT
 fail=0
 check() {
     if [ "$2" != "$3" ]; then
@@ -54,6 +55,12 @@ Host: x"
 check "the other session" "$(body /control/heads/two | tr -d '\r')" "GET /s/two/fault/404 HTTP/1.1
 X-Mark: two"
 check "an unknown session has none" "$(body /control/heads/three)" ""
+two='GET /doc/good HTTP/1.1\r\n\r\nGET /doc/good HTTP/1.1\r\nConnection: close\r\n\r\n'
+check "an answer closes its connection" "$(ask "$two" | grep -o 'HTTP/1.1 200' | wc -l)" 1
+kept="$(bash "$helper" start "$dir/kept" --root "$dir/root" --keep-alive)" || exit 1
+port="${kept##*:}"
+check "--keep-alive answers the next request too" "$(ask "$two" | grep -o 'HTTP/1.1 200' | wc -l)" 2
+port="${address##*:}"
 check "the folder's running server is reused" "$(bash "$helper" start "$dir/server")" "$address"
 
 # A server follows the process that started it (here a short-lived shell).
