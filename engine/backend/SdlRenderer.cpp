@@ -91,6 +91,30 @@ void dropHandlesOf(SdlRenderer* r) {
     }
 }
 
+// The texture's handle on this renderer; its SDL copies are dropped when
+// the texture's pixels or the graphics context changed since they were made.
+Handle* handleOn(SdlRenderer* r, Texture* t) {
+    auto* h = static_cast<Handle*>(t->backendHandle);
+    if (!h) {
+        h = new Handle();
+        h->texture = t;
+        t->backendHandle = h;
+    }
+    const unsigned gen = Texture::currentGeneration();
+    if (h->owner == r && h->generation == gen && t->backendGeneration == gen) return h;
+    if (h->owner == r) destroyTextures(h);
+    h->tex = nullptr;
+    h->baked.clear();
+    h->scaled = nullptr;
+    h->lastFrame = h->scaledFrame = 0;
+    h->bakedAt = 0;
+    h->owner = r;
+    h->generation = gen;
+    t->backendGeneration = gen;
+    liveHandles().insert(h);
+    return h;
+}
+
 // SDL's software renderer crashes on NaN texture coordinates; a node with
 // a broken transform draws nothing instead.
 inline bool finite(const Vertex& v) {
@@ -240,47 +264,41 @@ void SdlRenderer::beginFrame(Color4B c) {
     ++frame_;
 }
 
+// The plain copy, made on the first draw that needs one: a picture only
+// ever drawn tinted or faded has its baked copies alone.
 SDL_Texture* SdlRenderer::textureFor(Texture* t, bool* opaque) {
-    auto* h = static_cast<Handle*>(t->backendHandle);
-    if (!h) {
-        h = new Handle();
-        h->texture = t;
-        t->backendHandle = h;
-    }
-    unsigned gen = Texture::currentGeneration();
-    bool stale = !h->tex || h->owner != this || h->generation != gen || t->backendGeneration != gen;
-    if (opaque) *opaque = h->opaque;
-    if (!stale) return h->tex;
-    if (h->owner == this) destroyTextures(h);
-    h->tex = nullptr;
-    h->baked.clear();
-    h->scaled = nullptr;
-    h->lastFrame = h->scaledFrame = 0;
-    int w = t->pixelsWide(), ht = t->pixelsHigh();
-    const auto& px = t->pixels();
-    if (w > 0 && ht > 0 && px.size() >= size_t(w) * ht * 4) {
-        h->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
-        if (h->tex) {
-            SDL_UpdateTexture(h->tex, nullptr, px.data(), w * 4);
-            // Opaque pictures (backgrounds) can be copied without blending,
-            // at half the cost.
-            h->opaque = true;
-            for (size_t i = 3; i < size_t(w) * ht * 4; i += 4)
-                if (px[i] != 255) {
-                    h->opaque = false;
-                    break;
-                }
-            SDL_SetTextureScaleMode(h->tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        } else {
-            log("renderer: cannot create a %dx%d texture: %s", w, ht, SDL_GetError());
+    Handle* h = handleOn(this, t);
+    if (!h->tex) {
+        const int w = t->pixelsWide(), ht = t->pixelsHigh();
+        const auto& px = t->pixels();
+        if (w > 0 && ht > 0 && px.size() >= size_t(w) * ht * 4) {
+            h->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
+            if (h->tex) {
+                SDL_UpdateTexture(h->tex, nullptr, px.data(), w * 4);
+                // Opaque pictures (backgrounds) can be copied without
+                // blending, at half the cost.
+                h->opaque = true;
+                for (size_t i = 3; i < size_t(w) * ht * 4; i += 4)
+                    if (px[i] != 255) {
+                        h->opaque = false;
+                        break;
+                    }
+                SDL_SetTextureScaleMode(h->tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            } else {
+                log("renderer: cannot create a %dx%d texture: %s", w, ht, SDL_GetError());
+            }
         }
     }
-    h->owner = this;
-    h->generation = gen;
-    t->backendGeneration = gen;
-    liveHandles().insert(h);
     if (opaque) *opaque = h->opaque;
     return h->tex;
+}
+
+void SdlRenderer::prepareCopy(Texture* t, Color4B c) {
+    if (!t) return;
+    const bool tinted = !(c.r == 255 && c.g == 255 && c.b == 255);
+    const bool faded = software_ && c.a != 255 && c.a != 0;
+    if (!((tinted || faded) && bakedTextureFor(t, Color4B(c.r, c.g, c.b, faded ? c.a : 255))) && !textureFor(t)) return;
+    t->releasePixels();
 }
 
 void SdlRenderer::flush() {
@@ -335,13 +353,13 @@ void SdlRenderer::emitTriangleClipped(const Vertex* v) {
     emitClipped(v, 3);
 }
 
-SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c) {
-    if (!textureFor(t)) return nullptr;
-    auto* h = static_cast<Handle*>(t->backendHandle);
+SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c, bool* opaque) {
+    Handle* h = handleOn(this, t);
     Handle::Baked* slot = nullptr;
     for (auto& b : h->baked) {
         if (b.color == c) {
             b.frame = frame_;
+            if (opaque) *opaque = h->opaque;
             return b.tex;
         }
         // The copy drawn longest ago is remade for the new colour.
@@ -370,13 +388,17 @@ SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c) {
     bakeBuffer_.resize(size_t(w) * ht * 4);
     uint8_t* out = bakeBuffer_.data();
     const uint8_t* in = src.data();
+    uint8_t alphas = 255;
     for (size_t i = 0, n = size_t(w) * ht * 4; i < n; i += 4) {
         out[i] = mul[0][in[i]];
         out[i + 1] = mul[1][in[i + 1]];
         out[i + 2] = mul[2][in[i + 2]];
         out[i + 3] = mul[3][in[i + 3]];
+        alphas &= in[i + 3];
     }
     SDL_UpdateTexture(slot->tex, nullptr, out, w * 4);
+    h->opaque = alphas == 255;
+    if (opaque) *opaque = h->opaque;
     return slot->tex;
 }
 
@@ -396,10 +418,6 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     if (!finite(v[0]) || !finite(v[1]) || !finite(v[2]) || !finite(v[3])) return;
     SDL_Texture* tex = nullptr;
     bool opaque = false;
-    if (texture) {
-        tex = textureFor(texture, &opaque);
-        if (!tex) return;
-    }
     // An upright tinted sprite draws a copy with the tint multiplied in
     // (turned ones go as triangles, which modulate at no extra cost on a
     // GPU); on the software renderer the opacity is multiplied in too, and
@@ -410,10 +428,10 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
     const bool tinted = !(c0.r == 255 && c0.g == 255 && c0.b == 255);
     const bool faded = software_ && c0.a != 255 && c0.a != 0;
-    if (tex && (upright || software_) && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 &&
+    if (texture && (upright || software_) && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 &&
         (tinted || faded)) {
         const Color4B bake(c0.r, c0.g, c0.b, faded ? c0.a : 255);
-        if (SDL_Texture* baked = bakedTextureFor(texture, bake)) {
+        if (SDL_Texture* baked = bakedTextureFor(texture, bake, &opaque)) {
             for (int i = 0; i < 4; ++i) {
                 plain[i] = v[i];
                 plain[i].color = Color4B(255, 255, 255, faded ? 255 : c0.a);
@@ -422,6 +440,10 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
             opaque = opaque && !faded;
             v = plain;
         }
+    }
+    if (texture && !tex) {
+        tex = textureFor(texture, &opaque);
+        if (!tex) return;  // a texture that cannot be drawn draws nothing
     }
     batch(tex, blend, v, 4);
     const ClipRect& c = clip_;
@@ -783,8 +805,17 @@ void SdlRenderer::endFrame() {
     // this frame or the last one goes.
     for (Handle* h : liveHandles()) {
         if (h->owner != this) continue;
+        // A picture without a plain copy keeps the baked copy it drew last:
+        // it stands in for the plain copy, and without it the picture
+        // would be decoded again.
+        const Handle::Baked* last = nullptr;
+        if (!h->tex)
+            for (const auto& b : h->baked)
+                if (!last || b.frame > last->frame) last = &b;
+        const unsigned lastFrame = last ? last->frame : 0;
         for (size_t i = 0; i < h->baked.size();) {
-            if (h->baked[i].frame + kKeepUnusedFrames < frame_) {
+            const bool stays = !h->tex && h->baked[i].frame == lastFrame;
+            if (!stays && h->baked[i].frame + kKeepUnusedFrames < frame_) {
                 SDL_DestroyTexture(h->baked[i].tex);
                 h->baked.erase(h->baked.begin() + long(i));
             } else {
@@ -795,7 +826,8 @@ void SdlRenderer::endFrame() {
             SDL_DestroyTexture(h->scaled);
             h->scaled = nullptr;
         }
-        if ((h->bakedAt == 0 || h->bakedAt + 1 < frame_) && h->tex && h->texture && h->texture->hasPixels())
+        if ((h->bakedAt == 0 || h->bakedAt + 1 < frame_) && (h->tex || !h->baked.empty()) && h->texture &&
+            h->texture->hasPixels())
             h->texture->releasePixels();
     }
 }

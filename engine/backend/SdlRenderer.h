@@ -39,6 +39,7 @@ public:
     bool readImage(OffscreenImage& image, std::vector<uint8_t>& rgba) override;
     std::vector<uint8_t> readFrame() const override { return readPixels(); }
     void resetGraphicsState() override;
+    void prepareCopy(Texture* texture, Color4B color) override;
 
     // Window mode: shows the finished frame.
     void present();
@@ -49,7 +50,8 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     // Sends what is batched to SDL.
     void flush();
-    // Frames a baked copy outlives its last use.
+    // Frames a baked copy outlives its last use (the last one drawn of a
+    // picture without a plain copy stays while the picture lives).
     static constexpr unsigned kKeepUnusedFrames = 60;
     // SDL textures made for the renderer's own copies (faded and tinted,
     // stretched, veils): after the first frames of a state, none a frame.
@@ -61,8 +63,9 @@ private:
     SDL_Texture* textureFor(Texture* t, bool* opaque = nullptr);
     // A copy of t with its colour and alpha multiplied by c, kept with t
     // and shared by every draw of t with c in a frame; nullptr when t has
-    // too many colours at once (then it is drawn modulated).
-    SDL_Texture* bakedTextureFor(Texture* t, Color4B c);
+    // too many colours at once (then it is drawn modulated). opaque: every
+    // pixel of t has alpha 255.
+    SDL_Texture* bakedTextureFor(Texture* t, Color4B c, bool* opaque = nullptr);
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);

@@ -63,6 +63,11 @@ public:
     virtual std::vector<uint8_t> readFrame() const { return {}; }
     // Graphics context recreated: forget every texture handle.
     virtual void resetGraphicsState() = 0;
+    // Makes now what drawing texture upright in color (tint and opacity)
+    // will draw from, so that the frame which first shows it pays nothing;
+    // a picture from a file then lets its decoded pixels go. For pictures
+    // decoded ahead of their first draw (an animation's frames).
+    virtual void prepareCopy(Texture* texture, Color4B color);
     // Counters for benchmarks and tests (reset by beginFrame).
     unsigned drawCalls = 0, trianglesDrawn = 0;
 };
@@ -81,6 +86,8 @@ inline bool Renderer::drawToImage(int w, int h, Color4B clear, const std::functi
     std::unique_ptr<OffscreenImage> image = createImage(w, h, clear);
     return image && drawIntoImage(*image, Rect(0, 0, float(w), float(h)), draw) && readImage(*image, rgba);
 }
+
+inline void Renderer::prepareCopy(Texture*, Color4B) {}
 
 inline void Renderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     Vertex t[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};

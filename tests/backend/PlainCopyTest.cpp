@@ -244,6 +244,49 @@ TEST_F(PlainCopy, APicturesCpuCopyIsKeptOnlyWhileItIsFaded) {
     TextureCache::instance()->removeTexture(t);
 }
 
+// A picture decoded ahead of its first draw and only ever shown tinted
+// (the dryer's hair frames) is held as its tinted copy alone: made ahead,
+// it costs its first frame no texture, its decoded pixels go at once, and
+// the copy stays however long the picture is not drawn, since it is all
+// there is of it; drawn plainly after all, it is decoded again.
+TEST_F(PlainCopy, APicturePreparedTintedIsHeldAsItsTintedCopyAlone) {
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 200;
+        px[i + 1] = 200;
+        px[i + 2] = 200;
+        px[i + 3] = 255;
+    }
+    Ref<Image> img(Image::create());
+    ASSERT_TRUE(img->initWithRGBA(8, 8, px.data()));
+    const std::string path = writableDir + "grey.png";
+    ASSERT_TRUE(img->saveToFile(path, true));
+    Texture* t = TextureCache::instance()->addImage(path);
+    ASSERT_NE(t, nullptr);
+    Ref<Texture> keep(t);
+    const Color4B tint(255, 128, 64, 255);
+    auto draw = [&](bool shown, Color4B c) {
+        r->beginFrame({0, 0, 0, 255});
+        Vertex v[4];
+        rect(v, 0, 0, 8, 8, c);
+        if (shown) r->drawQuad(t, v);
+        r->endFrame();
+        return at(r->readPixels(), 4, kH - 4);
+    };
+    const unsigned before = r->texturesMade;
+    r->prepareCopy(t, tint);
+    EXPECT_EQ(r->texturesMade, before + 1);
+    EXPECT_FALSE(t->hasPixels());
+    const Rgb tinted{200, 200 * 128 / 255, 200 * 64 / 255};
+    EXPECT_TRUE(near(draw(true, tint), tinted, 0));
+    for (unsigned frame = 0; frame < 3 * SdlRenderer::kKeepUnusedFrames; ++frame) draw(false, tint);
+    EXPECT_TRUE(near(draw(true, tint), tinted, 0));
+    EXPECT_EQ(r->texturesMade, before + 1) << "the tinted copy is kept, not remade";
+    EXPECT_FALSE(t->hasPixels()) << "nor the file decoded again";
+    EXPECT_TRUE(near(draw(true, Color4B(255, 255, 255, 255)), {200, 200, 200}, 0));
+    TextureCache::instance()->removeTexture(t);
+}
+
 // A picture whose size wanders by a pixel or two a frame (a pulsing
 // button) or sits a hair under a whole number of pixels (scale 1 reached
 // through a parent's scale) costs no new texture a frame once under way,

@@ -8,6 +8,8 @@
 #include "core/GameManager.h"
 #include "core/SceneTable.h"
 #include "core/SoundManager.h"
+#include "eng/Renderer.h"
+#include "eng/Texture.h"
 #include "salon/SalonPrincess.h"
 #include "salon/SalonPrincessFace.h"
 
@@ -40,6 +42,13 @@ bool HairDryingScene::init() {
     for (const char* direction : {"down", "up", "left", "right"})
         for (const std::string& f : hairFrames(direction)) blown.push_back(SalonPrincess::hairFile(f));
     setBackground("HairDryingScene/bg.png", blown);
+    // They are only ever drawn in her hair's colour: that copy is made now
+    // and their decoded pixels go, so each is held once.
+    if (Renderer* r = Director::instance()->getRenderer()) {
+        const Color4B tint(SalonPrincess::hairTint(), 255);
+        for (const std::string& f : blown)
+            if (Texture* t = TextureCache::instance()->textureForKey(f)) r->prepareCopy(t, tint);
+    }
     setNavButtons(false);
     centre = Vec2(0.5f * W(), 0.5f * H());
     setContent();
