@@ -57,6 +57,11 @@ bool Platform::start(const PlatformOptions& o) {
     // picture's pixels are their own mapping, returned when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+#ifdef M_ARENA_MAX
+    // Every thread that allocates (the picture decoders, a JVM's) would
+    // otherwise get an arena of its own, each keeping what was freed in it.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Whatever the engine does from now on happens on this thread, and the
     // Java part's reports are handed to it.
     MainThread::claim();
