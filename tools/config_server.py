@@ -26,10 +26,11 @@ anonymous form) to the base it is given:
   /icon-fault/big/X        5 MiB of noise
   /icon-fault/huge/X       a small, valid PNG of 4096 x 4096 pixels
 
-The HTTP client's own limits need answers of an exact shape:
+The HTTP client's own limits need answers of an exact shape (N at most
+64 MiB):
 
   /fault/length/N/...      200, N bytes of "b" with their Content-Length
-  /fault/chunked/N/...     200, N bytes of "b" in 64 KiB chunks (N up to 64 MiB)
+  /fault/chunked/N/...     200, N bytes of "b" in 64 KiB chunks
   /fault/moved/NAME/...    301 to the relative "/doc/NAME"
   /echo/...                200 text/plain: the request head exactly as received
 
