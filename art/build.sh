@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates every picture, sound, particle file and font under assets/.
-# Needs python3, rsvg-convert (librsvg2-bin), sox and the font packages named
+# Needs python3, rsvg-convert (librsvg2-bin), optipng, sox and the font packages named
 # in art/README.md. The outputs are committed, so building and testing the
 # game need none of these.
 set -eu

@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <zlib.h>
 #include "TestSupport.h"
 #include "eng/Engine.h"
 
@@ -248,6 +249,93 @@ TEST_F(Assets, PicturesDecodeAtTheirListedSize) {
         EXPECT_EQ(img->getWidth(), e.w) << e.path;
         EXPECT_EQ(img->getHeight(), e.h) << e.path;
     }
+}
+
+uint32_t be32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint8_t(b[at + 1]) << 16 | uint8_t(b[at + 2]) << 8 | uint8_t(b[at + 3]);
+}
+
+// The row filters a PNG's rows were stored with, counted by type (0 to 4);
+// empty with the reason in why when the file cannot be read that far.
+std::vector<size_t> pngRowFilters(const std::string& b, std::string& why) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() < 33 || b.compare(0, 8, kSignature, 8) || b.compare(12, 4, "IHDR")) {
+        why = "not a PNG file";
+        return {};
+    }
+    const uint32_t w = be32(b, 16), h = be32(b, 20);
+    const int depth = uint8_t(b[24]), type = uint8_t(b[25]), interlace = uint8_t(b[28]);
+    const int channels = type == 0 || type == 3 ? 1 : type == 2 ? 3 : type == 4 ? 2 : 4;
+    if (interlace != 0) {
+        why = "interlaced";
+        return {};
+    }
+    std::string idat;
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint32_t n = be32(b, at);
+        if (at + 12 + n > b.size()) break;
+        if (b.compare(at + 4, 4, "IDAT") == 0) idat.append(b, at + 8, n);
+        at += 12 + n;
+    }
+    const size_t stride = 1 + (size_t(w) * channels * depth + 7) / 8;
+    std::vector<unsigned char> rows(stride * h);
+    uLongf got = uLongf(rows.size());
+    if (uncompress(rows.data(), &got, reinterpret_cast<const Bytef*>(idat.data()), uLong(idat.size())) != Z_OK ||
+        got != rows.size()) {
+        why = "its pixel data does not inflate to " + std::to_string(h) + " rows";
+        return {};
+    }
+    std::vector<size_t> count(5, 0);
+    for (size_t y = 0; y < h; ++y) {
+        const unsigned f = rows[y * stride];
+        if (f > 4) {
+            why = "row " + std::to_string(y) + " has filter " + std::to_string(f);
+            return {};
+        }
+        ++count[f];
+    }
+    return count;
+}
+
+// The game decodes a scene's pictures while it builds the scene, and undoing
+// row filters was most of a decode: art/build.sh stores every picture with
+// none (optipng -f0), which this flat art also compresses best.
+TEST_F(Assets, PicturesAreStoredWithoutRowFilters) {
+    for (auto& e : manifest) {
+        if (e.kind != "image") continue;
+        std::string why;
+        std::vector<size_t> filters = pngRowFilters(readFile(fs::path(SALON_ASSET_ROOT) / e.path), why);
+        if (filters.empty()) {
+            ADD_FAILURE() << e.path << ": " << why;
+            continue;
+        }
+        EXPECT_EQ(filters[0], size_t(e.h))
+            << e.path << " has rows stored with filters (sub " << filters[1] << ", up " << filters[2] << ", average "
+            << filters[3] << ", Paeth " << filters[4] << "): run art/build.sh";
+    }
+}
+
+TEST(AssetPng, RowFiltersAreReadFromThePixelData) {
+    // A 2 x 3 grey picture whose rows use none, sub and Paeth.
+    const unsigned char rows[] = {0, 10, 20, 1, 30, 5, 4, 7, 7};
+    std::vector<unsigned char> z(compressBound(sizeof rows));
+    uLongf zn = uLongf(z.size());
+    ASSERT_EQ(compress(z.data(), &zn, rows, sizeof rows), Z_OK);
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string c(4, '\0');
+        for (int i = 0; i < 4; ++i) c[i] = char(data.size() >> (24 - 8 * i));
+        return c + type + data + std::string(4, '\0');  // the CRC is not looked at
+    };
+    const std::string ihdr("\0\0\0\2\0\0\0\3\x08\0\0\0\0", 13);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+                            chunk("IDAT", std::string(reinterpret_cast<char*>(z.data()), zn)) + chunk("IEND", "");
+    std::string why;
+    EXPECT_EQ(pngRowFilters(png, why), (std::vector<size_t>{1, 1, 0, 0, 1})) << why;
+    std::string cut = png;
+    cut[8 + 8 + 4 + 3] = 9;  // nine rows claimed, three stored
+    EXPECT_TRUE(pngRowFilters(cut, why).empty());
+    EXPECT_NE(why.find("does not inflate"), std::string::npos) << why;
+    EXPECT_TRUE(pngRowFilters("GIF89a", why).empty());
 }
 
 // Every full-screen background and its design part's size: portrait scenes
