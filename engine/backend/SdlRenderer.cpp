@@ -37,6 +37,7 @@ struct Handle {
         Color4B color;
         SDL_Texture* tex;
         unsigned frame;  // the renderer's frame that last drew it
+        SDL_Rect part;   // the picture's pixels it holds: all, or all but transparent margins
     };
     std::vector<Baked> baked;
     unsigned bakedAt = 0;  // the frame that last baked a copy from the CPU pixels (0: none yet)
@@ -113,6 +114,42 @@ Handle* handleOn(SdlRenderer* r, Texture* t) {
     t->backendGeneration = gen;
     liveHandles().insert(h);
     return h;
+}
+
+// What became of a quad cut down to the part of its picture a trimmed copy
+// holds.
+enum class Crop { Done, Empty, Cannot };
+
+// Cuts q (a parallelogram over an upright rectangle of a w x h picture:
+// edge 0-1 along u, 0-3 along v) down to the pixels `part` holds, its
+// texture coordinates made the part's own.
+Crop cropQuad(Vertex q[4], int w, int h, const SDL_Rect& part) {
+    if (!(q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[3].u && q[1].u == q[2].u)) return Crop::Cannot;
+    const float ua = q[0].u, ub = q[1].u, va = q[0].v, vb = q[3].v;
+    if (ua == ub || va == vb) return Crop::Empty;
+    const float pu0 = float(part.x) / float(w), pu1 = float(part.x + part.w) / float(w);
+    const float pv0 = float(part.y) / float(h), pv1 = float(part.y + part.h) / float(h);
+    if (std::max(ua, ub) <= pu0 || std::min(ua, ub) >= pu1 || std::max(va, vb) <= pv0 || std::min(va, vb) >= pv1)
+        return Crop::Empty;
+    const float u0 = std::clamp(ua, pu0, pu1), u1 = std::clamp(ub, pu0, pu1);
+    const float v0 = std::clamp(va, pv0, pv1), v1 = std::clamp(vb, pv0, pv1);
+    const float s0 = (u0 - ua) / (ub - ua), s1 = (u1 - ua) / (ub - ua);
+    const float t0 = (v0 - va) / (vb - va), t1 = (v1 - va) / (vb - va);
+    const Vertex p = q[0];
+    const float ex = q[1].x - p.x, ey = q[1].y - p.y, fx = q[3].x - p.x, fy = q[3].y - p.y;
+    auto at = [&](float s, float t, float u, float v) {
+        Vertex o = p;
+        o.x = p.x + s * ex + t * fx;
+        o.y = p.y + s * ey + t * fy;
+        o.u = (u * float(w) - float(part.x)) / float(part.w);
+        o.v = (v * float(h) - float(part.y)) / float(part.h);
+        return o;
+    };
+    q[0] = at(s0, t0, u0, v0);
+    q[1] = at(s1, t0, u1, v0);
+    q[2] = at(s1, t1, u1, v1);
+    q[3] = at(s0, t1, u0, v1);
+    return Crop::Done;
 }
 
 // SDL's software renderer crashes on NaN texture coordinates; a node with
@@ -297,7 +334,11 @@ void SdlRenderer::prepareCopy(Texture* t, Color4B c) {
     if (!t) return;
     const bool tinted = !(c.r == 255 && c.g == 255 && c.b == 255);
     const bool faded = software_ && c.a != 255 && c.a != 0;
-    if (!((tinted || faded) && bakedTextureFor(t, Color4B(c.r, c.g, c.b, faded ? c.a : 255))) && !textureFor(t)) return;
+    // Made ahead, the copy can leave out the picture's transparent margins
+    // (the blown-hair pictures are two-fifths margin).
+    if (!((tinted || faded) && bakedTextureFor(t, Color4B(c.r, c.g, c.b, faded ? c.a : 255), nullptr, nullptr, true)) &&
+        !textureFor(t))
+        return;
     t->releasePixels();
 }
 
@@ -353,13 +394,14 @@ void SdlRenderer::emitTriangleClipped(const Vertex* v) {
     emitClipped(v, 3);
 }
 
-SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c, bool* opaque) {
+SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c, bool* opaque, SDL_Rect* part, bool trim) {
     Handle* h = handleOn(this, t);
     Handle::Baked* slot = nullptr;
     for (auto& b : h->baked) {
         if (b.color == c) {
             b.frame = frame_;
             if (opaque) *opaque = h->opaque;
+            if (part) *part = b.part;
             return b.tex;
         }
         // The copy drawn longest ago is remade for the new colour.
@@ -368,24 +410,14 @@ SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c, bool* opaque) {
     const int w = t->pixelsWide(), ht = t->pixelsHigh();
     const std::vector<uint8_t>& src = t->pixels();
     if (src.size() < size_t(w) * ht * 4) return nullptr;
-    if (!slot) {
-        if (h->baked.size() >= kBakedCopies) return nullptr;  // drawn modulated instead
-        SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, ht);
-        if (!tex) return nullptr;
-        ++texturesMade;
-        SDL_SetTextureScaleMode(tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        h->baked.push_back(Handle::Baked{c, tex, frame_});
-        slot = &h->baked.back();
-    }
-    slot->color = c;
-    slot->frame = frame_;
-    h->bakedAt = frame_;
+    if (!slot && h->baked.size() >= kBakedCopies) return nullptr;  // drawn modulated instead
     // As SDL modulates: each channel times the colour's, rounded down.
     uint8_t mul[4][256];
     const uint8_t by[4] = {c.r, c.g, c.b, c.a};
     for (int k = 0; k < 4; ++k)
         for (int v = 0; v < 256; ++v) mul[k][v] = uint8_t(v * by[k] / 255);
     bakeBuffer_.resize(size_t(w) * ht * 4);
+    bakedAt_ = frame_;
     uint8_t* out = bakeBuffer_.data();
     const uint8_t* in = src.data();
     uint8_t alphas = 255;
@@ -396,9 +428,51 @@ SDL_Texture* SdlRenderer::bakedTextureFor(Texture* t, Color4B c, bool* opaque) {
         out[i + 3] = mul[3][in[i + 3]];
         alphas &= in[i + 3];
     }
-    SDL_UpdateTexture(slot->tex, nullptr, out, w * 4);
     h->opaque = alphas == 255;
+    // Trimmed, the copy keeps a transparent pixel round what shows, so a
+    // smoothed copy samples the same neighbours at its edges.
+    SDL_Rect keep{0, 0, w, ht};
+    if (trim && !h->opaque) {
+        int x0 = w, y0 = ht, x1 = -1, y1 = -1;
+        for (int y = 0; y < ht; ++y) {
+            const uint8_t* row = out + size_t(y) * w * 4;
+            for (int x = 0; x < w; ++x)
+                if (row[size_t(x) * 4 + 3]) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = y;
+                }
+        }
+        if (x1 >= 0) {
+            x0 = std::max(0, x0 - 1);
+            y0 = std::max(0, y0 - 1);
+            x1 = std::min(w - 1, x1 + 1);
+            y1 = std::min(ht - 1, y1 + 1);
+            keep = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        }
+    }
+    if (slot && !(slot->part.w == keep.w && slot->part.h == keep.h)) {
+        SDL_DestroyTexture(slot->tex);
+        h->baked.erase(h->baked.begin() + (slot - h->baked.data()));
+        slot = nullptr;
+    }
+    if (!slot) {
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, keep.w, keep.h);
+        if (!tex) return nullptr;
+        ++texturesMade;
+        SDL_SetTextureScaleMode(tex, target_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        h->baked.push_back(Handle::Baked{c, tex, frame_, keep});
+        slot = &h->baked.back();
+    }
+    slot->color = c;
+    slot->frame = frame_;
+    slot->part = keep;
+    h->bakedAt = frame_;
+    SDL_UpdateTexture(slot->tex, nullptr, out + (size_t(keep.y) * w + keep.x) * 4, w * 4);
     if (opaque) *opaque = h->opaque;
+    if (part) *part = keep;
     return slot->tex;
 }
 
@@ -431,14 +505,21 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     if (texture && (upright || software_) && v[1].color == c0 && v[2].color == c0 && v[3].color == c0 &&
         (tinted || faded)) {
         const Color4B bake(c0.r, c0.g, c0.b, faded ? c0.a : 255);
-        if (SDL_Texture* baked = bakedTextureFor(texture, bake, &opaque)) {
+        SDL_Rect part{};
+        if (SDL_Texture* baked = bakedTextureFor(texture, bake, &opaque, &part)) {
             for (int i = 0; i < 4; ++i) {
                 plain[i] = v[i];
                 plain[i].color = Color4B(255, 255, 255, faded ? 255 : c0.a);
             }
-            tex = baked;
-            opaque = opaque && !faded;
-            v = plain;
+            const int w = texture->pixelsWide(), h = texture->pixelsHigh();
+            const Crop crop =
+                part.x == 0 && part.y == 0 && part.w == w && part.h == h ? Crop::Done : cropQuad(plain, w, h, part);
+            if (crop == Crop::Empty) return;  // only transparent pixels would be drawn
+            if (crop == Crop::Done) {
+                tex = baked;
+                opaque = opaque && !faded;
+                v = plain;
+            }
         }
     }
     if (texture && !tex) {
@@ -830,6 +911,8 @@ void SdlRenderer::endFrame() {
             h->texture->hasPixels())
             h->texture->releasePixels();
     }
+    // The bake's buffer (a picture's size) goes as well once nothing is baked.
+    if (bakedAt_ + 1 < frame_ && !bakeBuffer_.empty()) std::vector<uint8_t>().swap(bakeBuffer_);
 }
 
 void SdlRenderer::present() {

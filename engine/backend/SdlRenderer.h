@@ -64,8 +64,10 @@ private:
     // A copy of t with its colour and alpha multiplied by c, kept with t
     // and shared by every draw of t with c in a frame; nullptr when t has
     // too many colours at once (then it is drawn modulated). opaque: every
-    // pixel of t has alpha 255.
-    SDL_Texture* bakedTextureFor(Texture* t, Color4B c, bool* opaque = nullptr);
+    // pixel of t has alpha 255. part: the pixels of t the copy holds, all of
+    // them unless it was trimmed (trim: transparent margins left out).
+    SDL_Texture* bakedTextureFor(Texture* t, Color4B c, bool* opaque = nullptr, SDL_Rect* part = nullptr,
+                                 bool trim = false);
     void batch(SDL_Texture* tex, Blend blend, const Vertex* v, int count);
     void emitTriangleClipped(const Vertex* v);
     void emit(const Vertex& v);
@@ -103,6 +105,7 @@ private:
     bool software_ = false;
     unsigned frame_ = 1;               // counts beginFrame calls
     std::vector<uint8_t> bakeBuffer_;  // pixels of the copy being baked
+    unsigned bakedAt_ = 0;             // the frame that last used it
     SDL_Texture* scratch_ = nullptr;   // target-sized, for stretching
     friend class SdlImage;
     std::vector<SdlImage*> images_;  // alive, to be emptied when the graphics go

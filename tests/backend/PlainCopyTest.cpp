@@ -5,6 +5,7 @@
 // clip, and frame after frame as the value or the size changes.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include "TestSupport.h"
 #include "backend/SdlRenderer.h"
@@ -285,6 +286,70 @@ TEST_F(PlainCopy, APicturePreparedTintedIsHeldAsItsTintedCopyAlone) {
     EXPECT_FALSE(t->hasPixels()) << "nor the file decoded again";
     EXPECT_TRUE(near(draw(true, Color4B(255, 255, 255, 255)), {200, 200, 200}, 0));
     TextureCache::instance()->removeTexture(t);
+}
+
+// Made ahead, the tinted copy leaves out the picture's transparent margins;
+// drawn upright, flipped, past the target's edge or turned a quarter, it
+// looks exactly as the whole picture tinted does.
+TEST_F(PlainCopy, ATrimmedCopyDrawsAsTheWholePicture) {
+    auto picture = [] {
+        std::vector<uint8_t> px(16 * 16 * 4, 0);
+        for (int y = 7; y < 11; ++y)
+            for (int x = 5; x < 11; ++x) {
+                uint8_t* p = &px[(size_t(y) * 16 + x) * 4];
+                p[0] = uint8_t(40 * (x - 4));
+                p[1] = uint8_t(60 * (y - 6));
+                p[2] = 200;
+                p[3] = uint8_t(x == 5 ? 128 : 255);
+            }
+        return px;
+    };
+    Ref<Image> img(Image::create());
+    ASSERT_TRUE(img->initWithRGBA(16, 16, picture().data()));
+    const std::string path = writableDir + "margins.png";
+    ASSERT_TRUE(img->saveToFile(path, false));
+    Texture* trimmed = TextureCache::instance()->addImage(path);
+    ASSERT_NE(trimmed, nullptr);
+    Ref<Texture> keep(trimmed);
+    Ref<Texture> whole(Texture::createWithRGBA(16, 16, picture(), 1));
+    const Color4B tint(255, 200, 100, 255);
+    r->prepareCopy(trimmed, tint);
+    struct Place {
+        const char* name;
+        float x, y;
+        bool flipped, turned;
+    };
+    for (const Place& at : {Place{"upright", 20, 10, false, false}, Place{"flipped", 30, 20, true, false},
+                            Place{"past the left edge", -8, 5, false, false}, Place{"turned", 40, 30, false, true}}) {
+        std::vector<uint8_t> frames[2];
+        for (int k = 0; k < 2; ++k) {
+            r->beginFrame({30, 60, 90, 255});
+            Vertex v[4];
+            rect(v, at.x, at.y, at.x + 16, at.y + 16, tint);
+            if (at.flipped)
+                for (auto& q : v) q.u = 1 - q.u;
+            if (at.turned) {  // a quarter turn about the first corner's opposite
+                const Vertex first = v[0];
+                for (int i = 0; i < 3; ++i) {
+                    v[i].u = v[i + 1].u;
+                    v[i].v = v[i + 1].v;
+                }
+                v[3].u = first.u;
+                v[3].v = first.v;
+            }
+            r->drawQuad(k == 0 ? trimmed : whole.get(), v);
+            r->endFrame();
+            frames[k] = r->readPixels();
+        }
+        std::string diff;
+        for (size_t i = 0; i < frames[0].size() && diff.size() < 300; i += 4)
+            if (std::memcmp(&frames[0][i], &frames[1][i], 4) != 0)
+                diff += " (" + std::to_string(i / 4 % kW) + "," + std::to_string(i / 4 / kW) + ") " +
+                        std::to_string(frames[0][i]) + "/" + std::to_string(frames[1][i]);
+        EXPECT_TRUE(diff.empty()) << at.name << diff;
+    }
+    EXPECT_FALSE(trimmed->hasPixels()) << "the trimmed copy served every draw";
+    TextureCache::instance()->removeTexture(trimmed);
 }
 
 // A picture whose size wanders by a pixel or two a frame (a pulsing
