@@ -6,7 +6,9 @@
 // hair fading while combed, the daily-bonus board scaling in, and the fade
 // between two scenes. Then the frames that hold a tap: opening the board,
 // the crown picker and the style picker, and the dryer's first use of a
-// direction, each the first time in a freshly built scene.
+// direction, each the first time in a freshly built scene. Last, particles
+// alone over a plain scene: the shower's upright fading drops and the end
+// scene's turning stars, as many as the game shows at once.
 //
 // BENCH_SHOTS=DIR saves each state's first measured frame (DIR/NAME.png),
 // to compare pixels between two builds. Under callgrind, count only the
@@ -246,6 +248,38 @@ void BM_TapDryerFirstUse(benchmark::State& state) {
     }
 }
 
+// One particle system over an empty scene, full (every particle it may
+// hold alive) before the measured frames: only its update and drawing
+// change from frame to frame.
+void particlesAlone(benchmark::State& state, const char* file, const char* name) {
+    bench::startWithPrincess(2);
+    ParticleSystem::seedRandom(7);
+    Director* d = Director::instance();
+    Scene* scene = Scene::create();
+    if (d->getRunningScene()) d->replaceScene(scene);
+    else d->runWithScene(scene);
+    ParticleSystem* ps = ParticleSystem::create(file);
+    if (!ps->isLoaded()) return state.SkipWithError("no particle file");
+    const auto n = unsigned(state.range(0));
+    ps->setTotalParticles(n);
+    ps->setEmissionRate(float(n) / ps->getLife());
+    ps->setPosition(384, 700);
+    scene->addChild(ps);
+    Platform::runSeconds(2.0f);
+    measure(state, name);
+    state.counters["particles"] = ps->getParticleCount();
+}
+
+// The shower's drops: upright, shrinking and fading as they fall.
+void BM_ParticlesUprightFading(benchmark::State& state) {
+    particlesAlone(state, "Particles/shower_particle.plist", "particles-upright");
+}
+
+// The end scene's stars: turning, each of its own colour, fading out.
+void BM_ParticlesTurned(benchmark::State& state) {
+    particlesAlone(state, "Particles/ColoredStars.plist", "particles-turned");
+}
+
 BENCHMARK(BM_WashingRinse)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_CuttingSecondSnip)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_HouseInterstitialOverMainMenu)->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -257,6 +291,8 @@ BENCHMARK(BM_TapOpenDailyBonusBoard)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_TapOpenCrownPicker)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TapOpenStylePicker)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TapDryerFirstUse)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParticlesUprightFading)->Unit(benchmark::kMillisecond)->Iterations(60)->Arg(300);
+BENCHMARK(BM_ParticlesTurned)->Unit(benchmark::kMillisecond)->Iterations(60)->Arg(140);
 
 }  // namespace
 
