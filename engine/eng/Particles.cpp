@@ -3,6 +3,7 @@
 #include "eng/Particles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -21,6 +22,34 @@ constexpr float kMaxParticleSize = 256;
 
 float boundedSize(float s) { return std::isfinite(s) ? std::clamp(s, 0.0f, kMaxParticleSize) : 0.0f; }
 constexpr float kPi = 3.14159265358979f;
+
+// sin and cos of an angle in degrees from a table of the whole turn,
+// interpolated: within 1e-5 of the library's and a few times cheaper, for
+// every turned particle in every frame.
+constexpr int kTurnSteps = 1024;
+const float* sineTable() {
+    static const auto table = [] {
+        std::array<float, kTurnSteps + 1> t{};
+        for (int i = 0; i <= kTurnSteps; ++i) t[size_t(i)] = float(std::sin(2 * 3.14159265358979323846 * i / kTurnSteps));
+        return t;
+    }();
+    return table.data();
+}
+
+void sinCosDegrees(float degrees, float* sn, float* cs) {
+    const float at = degrees * (kTurnSteps / 360.0f);
+    if (!(std::fabs(at) < float(1 << 22))) {  // huge or not a number: the library decides
+        const float rad = degrees * kPi / 180;
+        *sn = std::sin(rad);
+        *cs = std::cos(rad);
+        return;
+    }
+    const float whole = std::floor(at), f = at - whole;
+    const auto i = unsigned(int(whole)) & (kTurnSteps - 1), j = (i + kTurnSteps / 4) & (kTurnSteps - 1);
+    const float* t = sineTable();
+    *sn = t[i] + (t[i + 1] - t[i]) * f;
+    *cs = t[j] + (t[j + 1] - t[j]) * f;
+}
 
 std::mt19937& rng() {
     static std::mt19937 g(20251223u);
@@ -263,11 +292,14 @@ void ParticleSystem::update(float dt) {
             particles_.pop_back();
             continue;
         }
-        Vec2 radial;
-        float len = p.pos.length();
-        if (len > 0) radial = p.pos * (1 / len);
-        Vec2 tangential(-radial.y, radial.x);
-        Vec2 acc = radial * p.radialAccel + tangential * p.tangentialAccel + Vec2(c.gravityX, c.gravityY);
+        Vec2 acc(c.gravityX, c.gravityY);
+        if (p.radialAccel != 0 || p.tangentialAccel != 0) {  // most files have neither: no square root
+            Vec2 radial;
+            float len = p.pos.length();
+            if (len > 0) radial = p.pos * (1 / len);
+            Vec2 tangential(-radial.y, radial.x);
+            acc = radial * p.radialAccel + tangential * p.tangentialAccel + acc;
+        }
         p.dir += acc * dt;
         p.pos += p.dir * dt;
         p.size = std::max(p.size + p.sizeDelta * dt, 0.0f);
@@ -286,34 +318,66 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8_t opacity) {
     if (particles_.empty() || opacity == 0) return;
+    // Runs of upright particles go as sprites (the renderer may copy them
+    // instead of rasterising triangles), turned ones as two triangles each;
+    // the order of the particles is kept.
     static std::vector<Vertex> verts;
+    static std::vector<SpriteRect> sprites;
     verts.clear();
-    verts.reserve(particles_.size() * 6);
-    bool relative = cfg_ && cfg_->relative;
-    Vec2 origin = nodeToWorld.apply({0, 0});
+    sprites.clear();
+    Texture* tex = texture_ ? texture_.get() : defaultDot();
+    const Blend blend = cfg_ && cfg_->additive ? Blend::Additive : Blend::Normal;
+    auto drawTurned = [&] {
+        if (!verts.empty()) r.drawTriangles(tex, verts.data(), int(verts.size()), blend);
+        verts.clear();
+    };
+    auto drawUpright = [&] {
+        if (!sprites.empty()) r.drawSprites(tex, sprites.data(), int(sprites.size()), blend);
+        sprites.clear();
+    };
+    const bool relative = cfg_ && cfg_->relative;
+    // Without a turn or mirror of its own, the node keeps particles upright.
+    const AffineTransform& m = nodeToWorld;
+    const bool straight = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    const Vec2 origin = m.apply({0, 0});
+    const float fade = float(opacity);
     for (const Particle& p : particles_) {
-        uint8_t alpha = uint8_t(std::lround(p.color[3] * opacity));
+        // Colours are kept within 0..1 by update, so adding a half and
+        // truncating rounds them.
+        const auto alpha = uint8_t(p.color[3] * fade + 0.5f);
         if (alpha == 0 || p.size <= 0) continue;
-        Color4B col(uint8_t(std::lround(p.color[0] * 255)), uint8_t(std::lround(p.color[1] * 255)),
-                    uint8_t(std::lround(p.color[2] * 255)), alpha);
+        const Color4B col(uint8_t(p.color[0] * 255 + 0.5f), uint8_t(p.color[1] * 255 + 0.5f),
+                          uint8_t(p.color[2] * 255 + 0.5f), alpha);
         // free particles stay where they were emitted when the emitter moves
-        Vec2 shift = relative ? Vec2() : p.start - origin;
-        float h = p.size / 2, rad = -p.spin * kPi / 180;  // clockwise
-        float cs = std::cos(rad), sn = std::sin(rad);
-        const Vec2 corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
-        const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        const Vec2 shift = relative ? Vec2() : p.start - origin;
+        const float h = p.size / 2;
+        if (straight && p.spin == 0) {
+            drawTurned();
+            const Vec2 c = m.apply(p.pos) + shift;
+            const float hx = h * m.a, hy = h * m.d;
+            sprites.push_back({c.x - hx, c.y - hy, c.x + hx, c.y + hy, col});
+            continue;
+        }
+        drawUpright();
+        float sn, cs;
+        sinCosDegrees(-p.spin, &sn, &cs);  // clockwise
+        // The corners bottom-left, bottom-right, top-right, top-left.
+        const float ex = h * cs, ey = h * sn;  // (h, 0) turned
+        const float fx = -h * sn, fy = h * cs;  // (0, h) turned
+        const Vec2 local[4] = {{p.pos.x - ex - fx, p.pos.y - ey - fy},
+                               {p.pos.x + ex - fx, p.pos.y + ey - fy},
+                               {p.pos.x + ex + fx, p.pos.y + ey + fy},
+                               {p.pos.x - ex + fx, p.pos.y - ey + fy}};
+        constexpr float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         Vertex q[4];
         for (int k = 0; k < 4; ++k) {
-            Vec2 local(p.pos.x + corners[k].x * cs - corners[k].y * sn,
-                       p.pos.y + corners[k].x * sn + corners[k].y * cs);
-            Vec2 w = nodeToWorld.apply(local) + shift;
+            const Vec2 w = m.apply(local[k]) + shift;
             q[k] = {w.x, w.y, uv[k][0], uv[k][1], col};
         }
-        for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
+        verts.insert(verts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     }
-    if (verts.empty()) return;
-    Texture* tex = texture_ ? texture_.get() : defaultDot();
-    r.drawTriangles(tex, verts.data(), int(verts.size()), cfg_ && cfg_->additive ? Blend::Additive : Blend::Normal);
+    drawTurned();
+    drawUpright();
 }
 
 }  // namespace eng

@@ -29,6 +29,13 @@ struct Vertex {
 
 enum class Blend { Normal, Additive };
 
+// A whole texture drawn upright over x0..x1, y0..y1 (window points, y up),
+// its colour and alpha multiplied by `color`: a particle, say.
+struct SpriteRect {
+    float x0, y0, x1, y1;
+    Color4B color;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -37,6 +44,9 @@ public:
     virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend = Blend::Normal) = 0;
     // A quad: v[0] bottom-left, v[1] bottom-right, v[2] top-right, v[3] top-left.
     virtual void drawQuad(Texture* texture, const Vertex v[4], Blend blend = Blend::Normal);
+    // Many upright copies of one texture, in order; by default two
+    // triangles each, in one drawTriangles call.
+    virtual void drawSprites(Texture* texture, const SpriteRect* sprites, int count, Blend blend = Blend::Normal);
     // Intersects with the current clip; rectangles in window points.
     virtual void pushClip(const Rect& r) = 0;
     virtual void popClip() = 0;
@@ -92,6 +102,19 @@ inline void Renderer::prepareCopy(Texture*, Color4B) {}
 inline void Renderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
     Vertex t[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
     drawTriangles(texture, t, 6, blend);
+}
+
+inline void Renderer::drawSprites(Texture* texture, const SpriteRect* s, int count, Blend blend) {
+    if (count <= 0) return;
+    std::vector<Vertex> v;
+    v.reserve(size_t(count) * 6);
+    for (int i = 0; i < count; ++i) {
+        const SpriteRect& r = s[i];
+        const Vertex bl{r.x0, r.y0, 0, 1, r.color}, br{r.x1, r.y0, 1, 1, r.color}, tr{r.x1, r.y1, 1, 0, r.color},
+            tl{r.x0, r.y1, 0, 0, r.color};
+        v.insert(v.end(), {bl, br, tr, bl, tr, tl});
+    }
+    drawTriangles(texture, v.data(), int(v.size()), blend);
 }
 
 }  // namespace eng
