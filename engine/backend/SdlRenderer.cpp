@@ -282,6 +282,7 @@ SdlRenderer::~SdlRenderer() {
     dropImages();
     dropHandlesOf(this);
     dropOwnTextures();
+    if (sheet_) SDL_DestroyTexture(sheet_);
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -580,6 +581,112 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
         return;
     }
     emitClipped(v, 4);
+}
+
+// SDL's software renderer draws a coloured textured triangle through its
+// slowest loop, every pixel's texel, colour and blend worked out one at a
+// time: a 32 x 32 particle cost 22 us as two triangles, against 2.2 us for
+// a plain blended copy of the same pixels. Upright sprites are therefore baked
+// here, each sampled as SDL samples the triangles (the texel under every
+// pixel's centre) with its colour multiplied in as SDL modulates (each
+// channel times the colour's, rounded down), into one sheet that is
+// uploaded once and copied from, sprite by sprite, in order.
+void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, Blend blend) {
+    if (!frameOpen_ || clipEmpty_ || count <= 0) return;
+    if (!software_ || !texture) return Renderer::drawSprites(texture, s, count, blend);
+    // Baked from the picture's pixels alone: no plain copy is made for it.
+    Handle* handle = handleOn(this, texture);
+    const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
+    const std::vector<uint8_t>& src = texture->pixels();
+    if (tw <= 0 || th <= 0 || src.size() < size_t(tw) * th * 4) return Renderer::drawSprites(texture, s, count, blend);
+    handle->bakedAt = frame_;  // keeps the pixels while drawn
+    if (!sheet_) {
+        sheet_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSheetSize, kSheetSize);
+        if (!sheet_) {
+            log("renderer: no sprite sheet (%s); sprites drawn as triangles", SDL_GetError());
+            return Renderer::drawSprites(texture, s, count, blend);
+        }
+        ++texturesMade;
+        sheetPixels_.assign(size_t(kSheetSize) * kSheetSize * 4, 0);
+    }
+    flush();
+    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const ClipRect& clip = clip_;
+    const float H = float(h_);
+    int x = 0, y = 0, rowHeight = 0;  // where the next sprite goes in the sheet
+    sheetCopies_.clear();
+    for (int i = 0; i < count; ++i) {
+        const SpriteRect& r = s[i];
+        const Color4B c = r.color;
+        if (c.a == 0 || !(r.x1 > r.x0 && r.y1 > r.y0)) continue;
+        if (!(r.x0 < clip.x1 && r.x1 > clip.x0 && r.y0 < clip.y1 && r.y1 > clip.y0)) continue;  // also not a number
+        // Where SDL's triangles land: corners cut to whole pixels (y down),
+        // every pixel between them.
+        if (!(r.x1 < 1e6f && r.y1 < 1e6f && r.x0 > -1e6f && r.y0 > -1e6f)) continue;
+        const int px0 = std::max(int(r.x0), 0), px1 = int(r.x1);
+        const int py0 = std::max(int(H - r.y1), 0), py1 = int(H - r.y0);
+        const int pw = px1 - px0, ph = py1 - py0;
+        if (pw <= 0 || ph <= 0) continue;
+        // Large sprites, and those the clip cuts (which SDL samples from
+        // the cut triangles), go as triangles, after what is baked so far.
+        const bool inside = r.x0 >= clip.x0 && r.x1 <= clip.x1 && r.y0 >= clip.y0 && r.y1 <= clip.y1;
+        if (!inside || pw > kLargestSheetSprite || ph > kLargestSheetSprite) {
+            drawSheet(mode, y + rowHeight);
+            x = y = rowHeight = 0;
+            const Vertex bl{r.x0, r.y0, 0, 1, c}, br{r.x1, r.y0, 1, 1, c}, tr{r.x1, r.y1, 1, 0, c},
+                tl{r.x0, r.y1, 0, 0, c};
+            const Vertex v[6] = {bl, br, tr, bl, tr, tl};
+            drawTriangles(texture, v, 6, blend);
+            flush();
+            continue;
+        }
+        if (x + pw > kSheetSize) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        if (y + ph > kSheetSize) {
+            drawSheet(mode, y + rowHeight);
+            x = y = rowHeight = 0;
+        }
+        // The texel SDL's triangles take for each pixel: its centre's place
+        // between the whole-pixel corners, over texel coordinates 0 to
+        // size - 1, rounded down.
+        const int fullW = px1 - int(r.x0), fullH = py1 - int(H - r.y1);
+        const int skipX = px0 - int(r.x0), skipY = py0 - int(H - r.y1);
+        sheetColumns_.resize(size_t(pw));
+        for (int k = 0; k < pw; ++k)
+            sheetColumns_[size_t(k)] = int((int64_t(2 * (k + skipX) + 1) * (tw - 1)) / (2 * int64_t(fullW)));
+        const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+        for (int row = 0; row < ph; ++row) {
+            const auto ty = int((int64_t(2 * (row + skipY) + 1) * (th - 1)) / (2 * int64_t(fullH)));
+            const uint8_t* in = src.data() + size_t(ty) * tw * 4;
+            uint8_t* out = sheetPixels_.data() + (size_t(y + row) * kSheetSize + size_t(x)) * 4;
+            for (int k = 0; k < pw; ++k, out += 4) {
+                const uint8_t* t = in + size_t(sheetColumns_[size_t(k)]) * 4;
+                out[0] = uint8_t(t[0] * mr / 255);
+                out[1] = uint8_t(t[1] * mg / 255);
+                out[2] = uint8_t(t[2] * mb / 255);
+                out[3] = uint8_t(t[3] * ma / 255);
+            }
+        }
+        sheetCopies_.push_back({{x, y, pw, ph}, {px0, py0, pw, ph}});
+        x += pw;
+        rowHeight = std::max(rowHeight, ph);
+    }
+    drawSheet(mode, y + rowHeight);
+}
+
+// Uploads the sheet's first rows and makes the copies waiting for them.
+void SdlRenderer::drawSheet(SDL_BlendMode mode, int usedRows) {
+    if (sheetCopies_.empty()) return;
+    const SDL_Rect rows{0, 0, kSheetSize, std::min(usedRows, kSheetSize)};
+    SDL_UpdateTexture(sheet_, &rows, sheetPixels_.data(), kSheetSize * 4);
+    SDL_SetTextureBlendMode(sheet_, mode);
+    for (const SheetCopy& c : sheetCopies_) SDL_RenderCopy(renderer_, sheet_, &c.from, &c.to);
+    drawCalls += unsigned(sheetCopies_.size());
+    trianglesDrawn += 2 * unsigned(sheetCopies_.size());
+    sheetCopies_.clear();
 }
 
 // SDL's software renderer rasterises every geometry triangle (about six
@@ -1107,6 +1214,8 @@ void SdlRenderer::resetGraphicsState() {
     dropImages();
     dropHandlesOf(this);
     dropOwnTextures();
+    if (sheet_) SDL_DestroyTexture(sheet_);
+    sheet_ = nullptr;
 }
 
 }  // namespace eng::backend

@@ -30,6 +30,11 @@ public:
     void beginFrame(Color4B clearColor) override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count, Blend blend = Blend::Normal) override;
     void drawQuad(Texture* texture, const Vertex v[4], Blend blend = Blend::Normal) override;
+    // On the software renderer each sprite is baked (sampled to its size,
+    // its colour multiplied in) into a sheet, then copied plainly.
+    void drawSprites(Texture* texture, const SpriteRect* sprites, int count, Blend blend = Blend::Normal) override;
+    // The sheet's size in pixels; larger sprites are drawn as triangles.
+    static constexpr int kSheetSize = 512, kLargestSheetSprite = 128;
     void pushClip(const Rect& r) override;
     void popClip() override;
     void endFrame() override;
@@ -81,6 +86,7 @@ private:
     bool fillQuad(const Vertex v[4], Blend blend);
     bool veilFill(const SDL_FRect& r, Color4B c);
     void dropOwnTextures();
+    void drawSheet(SDL_BlendMode mode, int usedRows);
     void applyClipToSdl();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -116,6 +122,15 @@ private:
         SDL_Texture* tex;  // opaque strip of the colour
     };
     std::vector<Veil> veils_;
+    // Sprites baked for the copies being made: CPU pixels, their texture,
+    // and where each baked sprite goes.
+    std::vector<uint8_t> sheetPixels_;
+    SDL_Texture* sheet_ = nullptr;
+    struct SheetCopy {
+        SDL_Rect from, to;
+    };
+    std::vector<SheetCopy> sheetCopies_;
+    std::vector<int> sheetColumns_;  // texel column of each column of a sprite
 };
 
 }  // namespace eng::backend
