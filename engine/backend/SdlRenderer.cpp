@@ -862,6 +862,7 @@ bool SdlRenderer::scaledCopy(SDL_Texture* tex, void* cache, const SDL_Rect& src,
                 scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w_, h_);
                 if (scratch_) ++texturesMade;
             }
+            scratchFrame_ = frame_;
             into = scratch_;
         }
         if (!into || SDL_SetRenderTarget(renderer_, into) != 0) {
@@ -1018,8 +1019,13 @@ void SdlRenderer::endFrame() {
             h->texture->hasPixels())
             h->texture->releasePixels();
     }
-    // The bake's buffer (a picture's size) goes as well once nothing is baked.
+    // The bake's buffer (a picture's size) goes as well once nothing is
+    // baked, and the scratch (the target's size) once nothing is stretched.
     if (bakedAt_ + 1 < frame_ && !bakeBuffer_.empty()) std::vector<uint8_t>().swap(bakeBuffer_);
+    if (scratch_ && scratchFrame_ + 1 < frame_) {
+        SDL_DestroyTexture(scratch_);
+        scratch_ = nullptr;
+    }
 }
 
 void SdlRenderer::present() {

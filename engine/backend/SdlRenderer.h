@@ -112,6 +112,7 @@ private:
     unsigned frame_ = 1;               // counts beginFrame calls
     std::vector<uint8_t> bakeBuffer_;  // pixels of the copy being baked
     unsigned bakedAt_ = 0;             // the frame that last used it
+    unsigned scratchFrame_ = 0;        // the frame that last stretched into scratch_
     SDL_Texture* scratch_ = nullptr;   // target-sized, for stretching
     friend class SdlImage;
     std::vector<SdlImage*> images_;  // alive, to be emptied when the graphics go

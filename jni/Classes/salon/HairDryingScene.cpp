@@ -36,18 +36,23 @@ bool HairDryingScene::init() {
     GoogleAnalyticsX::GA_sendScreenMeasurement("Hair Dry Screen");
     dryingMode = kTowel;
     setTouchEnabled(true);
+    setBackground("HairDryingScene/bg.png");
     // Every direction's hair pictures, so that the dryer's first move to a
-    // side shows them at once.
-    std::vector<std::string> blown;
-    for (const char* direction : {"down", "up", "left", "right"})
+    // side shows them at once. They are only ever drawn in her hair's
+    // colour: that copy is made now and their decoded pixels go, a
+    // direction at a time, so that no more than four are held decoded.
+    Renderer* r = Director::instance()->getRenderer();
+    TextureCache* cache = TextureCache::instance();
+    const Color4B tint(SalonPrincess::hairTint(), 255);
+    for (const char* direction : {"down", "up", "left", "right"}) {
+        std::vector<std::string> blown;
         for (const std::string& f : hairFrames(direction)) blown.push_back(SalonPrincess::hairFile(f));
-    setBackground("HairDryingScene/bg.png", blown);
-    // They are only ever drawn in her hair's colour: that copy is made now
-    // and their decoded pixels go, so each is held once.
-    if (Renderer* r = Director::instance()->getRenderer()) {
-        const Color4B tint(SalonPrincess::hairTint(), 255);
+        cache->addImages(blown);
         for (const std::string& f : blown)
-            if (Texture* t = TextureCache::instance()->textureForKey(f)) r->prepareCopy(t, tint);
+            if (Texture* t = cache->textureForKey(f)) {
+                shownPictures.emplace_back(t);
+                if (r) r->prepareCopy(t, tint);
+            }
     }
     setNavButtons(false);
     centre = Vec2(0.5f * W(), 0.5f * H());
