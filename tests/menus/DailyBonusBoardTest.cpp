@@ -61,15 +61,51 @@ protected:
     }
 };
 
-// The main menu has the board's pictures decoded before the tap that
-// opens it: opening it decodes none.
-TEST_F(Board, OpeningItDecodesNoPicture) {
-    launch();
+size_t cachedOf(const std::vector<std::string>& paths) {
+    size_t n = 0;
+    for (const std::string& p : paths) n += TextureCache::instance()->textureForKey(p) != nullptr;
+    return n;
+}
+
+// The main menu's first frame leaves the board's pictures alone; the frames
+// after it decode them, and the menu holds them, so the tap that opens the
+// board decodes none.
+TEST_F(Board, ItsPicturesAreDecodedAfterTheMenusFirstFrameAndOpeningItDecodesNone) {
+    MainMenuScene* m = launch();
+    ASSERT_NE(m, nullptr);
+    const std::vector<std::string> pictures = DailyBonusBoard::pictures();
+    ASSERT_GT(pictures.size(), 12u);
+    EXPECT_EQ(cachedOf(pictures), 0u);
+    EXPECT_EQ(m->picturesLeftToDecode(), pictures.size());
+    frames(1);
+    EXPECT_GT(cachedOf(pictures), 0u);
+    EXPECT_LT(cachedOf(pictures), pictures.size()) << "a few a frame";
+    frames(int(pictures.size()));
+    EXPECT_EQ(m->picturesLeftToDecode(), 0u);
     TextureCache* cache = TextureCache::instance();
     cache->removeUnusedTextures();
+    EXPECT_EQ(cachedOf(pictures), pictures.size());
     const size_t before = cache->count();
     ASSERT_NE(openBoard(), nullptr);
     EXPECT_EQ(cache->count(), before);
+}
+
+// A tap right after the first frame opens the whole board: it decodes what
+// is still left, and the later frames find it all there.
+TEST_F(Board, OpenedRightAfterTheFirstFrameItShowsEveryPicture) {
+    MainMenuScene* m = launch();
+    ASSERT_NE(m, nullptr);
+    const std::vector<std::string> pictures = DailyBonusBoard::pictures();
+    DailyBonusBoard* b = openBoard();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(cachedOf(pictures), pictures.size());
+    ASSERT_NE(b->board, nullptr);
+    EXPECT_EQ(b->board->getTexture(), TextureCache::instance()->textureForKey(pictures.front()));
+    const size_t count = TextureCache::instance()->count();
+    frames(int(pictures.size()));
+    EXPECT_EQ(m->picturesLeftToDecode(), 0u);
+    EXPECT_EQ(TextureCache::instance()->count(), count);
+    EXPECT_FALSE(logged("cannot load image"));
 }
 
 TEST_F(Board, TicksFollowTheDaysEarned) {

@@ -72,6 +72,36 @@ void BaseScene::setBackground(const std::string& path, const std::vector<std::st
     }
 }
 
+namespace {
+const char* const kLaterPicturesKey = "later pictures";
+// One for the main thread and each of the texture cache's helpers: a frame
+// of them costs about the largest one's decode.
+constexpr size_t kLaterPicturesPerFrame = 4;
+}  // namespace
+
+void BaseScene::decodeAfterFirstFrame(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    laterPictures_.insert(laterPictures_.end(), paths.begin(), paths.end());
+    schedule(kLaterPicturesKey, [this](float) { decodeSomeLaterPictures(); });
+}
+
+void BaseScene::decodeSomeLaterPictures() {
+    // The first call comes in the frame that first draws the scene, before
+    // it draws: that frame is left alone.
+    if (!firstFrameDrawn_) {
+        firstFrameDrawn_ = true;
+        return;
+    }
+    const size_t n = std::min(laterPictures_.size(), kLaterPicturesPerFrame);
+    const std::vector<std::string> now(laterPictures_.begin(), laterPictures_.begin() + long(n));
+    laterPictures_.erase(laterPictures_.begin(), laterPictures_.begin() + long(n));
+    TextureCache* cache = TextureCache::instance();
+    cache->addImages(now);
+    for (const std::string& p : now)
+        if (Texture* t = cache->textureForKey(p)) shownPictures.emplace_back(t);
+    if (laterPictures_.empty()) unschedule(kLaterPicturesKey);
+}
+
 void BaseScene::setNavButtons(bool nextVisible) {
     const float w = background ? background->getContentSize().width : backgroundSize.width;
     const float h = backgroundSize.height;

@@ -77,7 +77,15 @@ public:
 
     eng::Sprite* background = nullptr;
     eng::Size backgroundSize;
-    // What setBackground decoded, held while the scene lives.
+    // Pictures the scene shows only later (at a touch, or after a while),
+    // kept off its first frame: decoded from the frame after it, a few a
+    // frame side by side, and held with shownPictures. What needs one
+    // sooner gets it from the texture cache, which decodes what it lacks.
+    void decodeAfterFirstFrame(const std::vector<std::string>& paths);
+    // How many of them are still to be decoded.
+    size_t picturesLeftToDecode() const { return laterPictures_.size(); }
+    // What setBackground and decodeAfterFirstFrame decoded, held while the
+    // scene lives.
     std::vector<eng::Ref<eng::Texture>> shownPictures;
     eng::MenuItem* nextButton = nullptr;
     eng::MenuItem* backButton = nullptr;
@@ -85,6 +93,9 @@ public:
     bool playBonusMessageShown = false;
 
 private:
+    void decodeSomeLaterPictures();
     std::vector<std::string> pendingRequests_;
+    std::vector<std::string> laterPictures_;
+    bool firstFrameDrawn_ = false;
     bool leaving_ = false;
 };

@@ -44,6 +44,8 @@ std::vector<std::string> DailyBonusBoard::pictures() {
 
 void DailyBonusBoard::setContent() {
     if (board) return;
+    // Whatever of them is not decoded yet, side by side.
+    TextureCache::instance()->addImages(pictures());
     board = Sprite::create("DailyBonus/StatusBoard/background.png");
     board->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(board);

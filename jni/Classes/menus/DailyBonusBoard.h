@@ -12,8 +12,9 @@ public:
     static DailyBonusBoard* create(eng::Object* owner, eng::Handler onClose);
     static DailyBonusBoard* create();
     static eng::Scene* scene();
-    // Every picture the board shows: the main menu has them decoded when it
-    // is built, so the tap that opens the board does not wait for them.
+    // Every picture the board shows: the main menu has them decoded over the
+    // frames after its first, so the tap that opens the board does not wait
+    // for them.
     static std::vector<std::string> pictures();
     bool init() override;
     void setContent();

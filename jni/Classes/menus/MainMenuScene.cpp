@@ -46,9 +46,11 @@ bool MainMenuScene::init() {
                                       "MainMenu/button_daily_dailybonus.png",
                                       "MainMenu/button_album.png",
                                       "VeltoParentalControls/ppx_showBtn.png"};
-    // The daily-bonus board opens at a tap, or by itself on a day's return.
-    for (const std::string& p : DailyBonusBoard::pictures()) pictures.push_back(p);
     setBackground("MainMenu/bg.png", pictures);
+    // The daily-bonus board opens at a tap: its pictures are decoded over
+    // the frames after the first, long before a finger can come down (a
+    // tap sooner decodes what is left as the board opens).
+    decodeAfterFirstFrame(DailyBonusBoard::pictures());
     buildTitle();
     buildButtons();
     buildAlbumButton();
