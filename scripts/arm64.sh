@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 HOST_PKGS=(g++-aarch64-linux-gnu qemu-user cmake pkg-config openjdk-17-jdk-headless)
 ARM_PKGS=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libjack-jackd2-dev
-  libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev zlib1g-dev
+  libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${HOST_PKGS[@]}"; do

@@ -6,7 +6,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev zlib1g-dev
+  libcurl4-openssl-dev libjansson-dev libsqlite3-dev libfontconfig-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless default-jdk-headless
   fonts-dejavu-core fonts-liberation2 python3 clang-format

@@ -1,14 +1,96 @@
-// Image decoding and PNG encoding on SDL_image, in memory.
+// Image decoding and PNG encoding on SDL_image, in memory. The game's own
+// pictures (8-bit RGB or RGBA PNGs) are decoded by libpng straight into
+// their RGBA pixels where the build has it: SDL_image's way makes a surface,
+// converts it into another and copies that, each a fresh mapping of
+// megabytes whose pages fault in one by one.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include "eng/ImageCodec.h"
+#ifdef SALON_HAVE_LIBPNG
+#include <png.h>
+#endif
 
 namespace eng::codec {
 
 namespace {
+
+#ifdef SALON_HAVE_LIBPNG
+struct PngRead {
+    const unsigned char* data;
+    size_t size, at;
+    char error[160];
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PngRead*>(png_get_error_ptr(png));
+    std::snprintf(r->error, sizeof r->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngReadBytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (n > r->size - r->at) png_error(png, "truncated PNG data");
+    std::memcpy(out, r->data + r->at, n);
+    r->at += n;
+}
+
+enum class Fast { Decoded, Failed, NotMine };
+
+// 8-bit RGB and RGBA, not interlaced, without a transparent colour: read row
+// by row into the pixels (RGB gains an opaque alpha). Everything else is
+// left to SDL_image (NotMine). The zlib stream's Adler-32 is not checked:
+// the chunks' CRC-32, which libpng checks, covers the same bytes.
+// Nothing here may own memory across png_longjmp but out, which outlives it.
+Fast decodePngFast(const unsigned char* data, size_t n, Decoded& out, std::string& error) {
+    PngRead r{data, n, 0, {0}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, pngError, pngWarning);
+    if (!png) return Fast::NotMine;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Fast::NotMine;
+    }
+    volatile Fast result = Fast::Failed;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &r, pngReadBytes);
+        png_set_user_limits(png, Image::kMaxDimension, Image::kMaxDimension);
+#ifdef PNG_IGNORE_ADLER32
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+        png_read_info(png, info);
+        png_uint_32 w = 0, h = 0;
+        int depth = 0, type = 0, interlace = 0;
+        png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+        if (depth != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) ||
+            interlace != PNG_INTERLACE_NONE || png_get_valid(png, info, PNG_INFO_tRNS)) {
+            result = Fast::NotMine;
+        } else {
+            if (type == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+            png_read_update_info(png, info);
+            const size_t stride = size_t(w) * 4;
+            out.width = int(w);
+            out.height = int(h);
+            out.rgba.resize(stride * h);
+            for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, out.rgba.data() + stride * y, nullptr);
+            png_read_end(png, nullptr);
+            result = Fast::Decoded;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (result == Fast::Failed) {
+        out = Decoded();
+        error = std::string("cannot decode image: ") + r.error;
+    }
+    return result;
+}
+#endif
 
 void initDecoders() {
     static std::once_flag once;
@@ -44,6 +126,13 @@ bool decode(Image::Format f, const unsigned char* data, size_t n, Decoded& out, 
     out = Decoded();
     error.clear();
     if (n > INT_MAX) return false;
+#ifdef SALON_HAVE_LIBPNG
+    if (f == Image::Format::Png) {
+        const Fast fast = decodePngFast(data, n, out, error);
+        if (fast != Fast::NotMine) return fast == Fast::Decoded;
+        out = Decoded();
+    }
+#endif
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(n));
     if (!rw) return false;
