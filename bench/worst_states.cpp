@@ -6,7 +6,8 @@
 // hair fading while combed, the daily-bonus board scaling in, and the fade
 // between two scenes. Then the frames that hold a tap: opening the board,
 // the crown picker and the style picker, and the dryer's first use of a
-// direction, each the first time in a freshly built scene. Last, particles
+// direction, each the first time in a freshly built scene, and the board
+// opened by the earliest tap, right after the main menu's first frame. Last, particles
 // alone over a plain scene: the shower's upright fading drops and the end
 // scene's turning stars, as many as the game shows at once.
 //
@@ -212,6 +213,12 @@ void BM_TapOpenDailyBonusBoard(benchmark::State& state) {
     tapFrame<MainMenuScene>(state, 2.0f, [](MainMenuScene* s) { s->onDailyBonusButtonButtonCallBack(); });
 }
 
+// The earliest tap: on the frame after the menu's first, before the frames
+// after it have decoded the board's pictures, so it decodes them all.
+void BM_TapOpenDailyBonusBoardAfterFirstFrame(benchmark::State& state) {
+    tapFrame<MainMenuScene>(state, 0.0f, [](MainMenuScene* s) { s->onDailyBonusButtonButtonCallBack(); });
+}
+
 void BM_TapOpenCrownPicker(benchmark::State& state) {
     tapFrame<DecorationScene>(state, 1.5f, [](DecorationScene* s) { s->crownCallback(); });
 }
@@ -291,6 +298,7 @@ BENCHMARK(BM_TapOpenDailyBonusBoard)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_TapOpenCrownPicker)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TapOpenStylePicker)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TapDryerFirstUse)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TapOpenDailyBonusBoardAfterFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ParticlesUprightFading)->Unit(benchmark::kMillisecond)->Iterations(60)->Arg(300);
 BENCHMARK(BM_ParticlesTurned)->Unit(benchmark::kMillisecond)->Iterations(60)->Arg(140);
 

@@ -68,8 +68,8 @@ size_t cachedOf(const std::vector<std::string>& paths) {
 }
 
 // The main menu's first frame leaves the board's pictures alone; the frames
-// after it decode them, and the menu holds them, so the tap that opens the
-// board decodes none.
+// after it decode them and make them ready to draw, and the menu holds
+// them, so the tap that opens the board decodes none.
 TEST_F(Board, ItsPicturesAreDecodedAfterTheMenusFirstFrameAndOpeningItDecodesNone) {
     MainMenuScene* m = launch();
     ASSERT_NE(m, nullptr);
@@ -85,6 +85,8 @@ TEST_F(Board, ItsPicturesAreDecodedAfterTheMenusFirstFrameAndOpeningItDecodesNon
     TextureCache* cache = TextureCache::instance();
     cache->removeUnusedTextures();
     EXPECT_EQ(cachedOf(pictures), pictures.size());
+    // Made ready to draw as they came, their decoded pixels let go.
+    for (const std::string& p : pictures) EXPECT_FALSE(cache->textureForKey(p)->hasPixels()) << p;
     const size_t before = cache->count();
     ASSERT_NE(openBoard(), nullptr);
     EXPECT_EQ(cache->count(), before);

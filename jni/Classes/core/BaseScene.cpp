@@ -97,8 +97,14 @@ void BaseScene::decodeSomeLaterPictures() {
     laterPictures_.erase(laterPictures_.begin(), laterPictures_.begin() + long(n));
     TextureCache* cache = TextureCache::instance();
     cache->addImages(now);
+    Renderer* r = Director::instance()->getRenderer();
     for (const std::string& p : now)
-        if (Texture* t = cache->textureForKey(p)) shownPictures.emplace_back(t);
+        if (Texture* t = cache->textureForKey(p)) {
+            shownPictures.emplace_back(t);
+            // Made ready to draw now, so the frame that first shows it
+            // (the tap's) does not pay for that either.
+            if (r) r->prepareCopy(t, Color4B(255, 255, 255, 255));
+        }
     if (laterPictures_.empty()) unschedule(kLaterPicturesKey);
 }
 
