@@ -30,7 +30,8 @@ constexpr int kTurnSteps = 1024;
 const float* sineTable() {
     static const auto table = [] {
         std::array<float, kTurnSteps + 1> t{};
-        for (int i = 0; i <= kTurnSteps; ++i) t[size_t(i)] = float(std::sin(2 * 3.14159265358979323846 * i / kTurnSteps));
+        for (int i = 0; i <= kTurnSteps; ++i)
+            t[size_t(i)] = float(std::sin(2 * 3.14159265358979323846 * i / kTurnSteps));
         return t;
     }();
     return table.data();
@@ -362,7 +363,7 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8
         float sn, cs;
         sinCosDegrees(-p.spin, &sn, &cs);  // clockwise
         // The corners bottom-left, bottom-right, top-right, top-left.
-        const float ex = h * cs, ey = h * sn;  // (h, 0) turned
+        const float ex = h * cs, ey = h * sn;   // (h, 0) turned
         const float fx = -h * sn, fy = h * cs;  // (0, h) turned
         const Vec2 local[4] = {{p.pos.x - ex - fx, p.pos.y - ey - fy},
                                {p.pos.x + ex - fx, p.pos.y + ey - fy},

@@ -148,7 +148,7 @@ TEST_F(SpriteSheet, AParticleChangingColourIsDrawnInEachFramesColour) {
                            "<key>life</key><real>1</real>"
                            "<key>duration</key><real>0.01</real>"
                            "<key>startSize</key><real>30</real><key>endSize</key><real>14</real>"
-                                                      "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>"
+                           "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>"
                            "<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>"
                            "<key>endColorRed</key><real>0</real><key>endColorGreen</key><real>0</real>"
                            "<key>endColorBlue</key><real>1</real><key>endColorAlpha</key><real>0</real>"
