@@ -140,20 +140,28 @@ TEST_F(Drying, AStrokeWhileTheDropsFadeInCannotBringADriedDropBack) {
 }
 
 // The dryer's first move to a side must not wait for its pictures: all
-// sixteen of the princess's own are decoded with the scene and stay while
+// sixteen of the princess's own are decoded in the scene's first frames
+// once the scene before it has gone (not while both are held), stay while
 // it runs, and go with it.
-TEST_F(Drying, EveryDirectionsHairPicturesAreLoadedWithTheScene) {
+TEST_F(Drying, EveryDirectionsHairPicturesAreLoadedOnceTheSceneIsAlone) {
     TextureCache* cache = TextureCache::instance();
     for (int princess = 1; princess <= 3; ++princess) {
         SCOPED_TRACE(princess);
         GameManager::sharedGameManager()->selectedCharacter = princess;
-        Director::instance()->replaceScene(HairDryingScene::scene());
-        frames(2);
-        cache->removeUnusedTextures();
         std::vector<std::string> all;
         for (const char* d : {"up", "down", "left", "right"})
             for (const std::string& f : HairDryingScene::hairFrames(d)) all.push_back(SalonPrincess::hairFile(f));
         ASSERT_EQ(all.size(), 16u);
+        Director::instance()->replaceScene(HairCombScene::scene());
+        frames(2);
+        // While the fade still shows the scene before, only the still
+        // picture she wears under the towel is decoded.
+        Director::instance()->replaceScene(FadeTransition::create(0.5f, HairDryingScene::scene()));
+        frames(10);
+        for (const std::string& f : all)
+            EXPECT_EQ(cache->textureForKey(f) != nullptr, f == all[4]) << f << " during the fade";
+        frames(30 + 5);
+        cache->removeUnusedTextures();
         for (const std::string& f : all) EXPECT_NE(cache->textureForKey(f), nullptr) << f;
         Director::instance()->replaceScene(HairCombScene::scene());
         frames(2);

@@ -3,6 +3,7 @@
 #include "salon/SalonProgressBar.h"
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include "bridges/GoogleAnalyticsX.h"
 #include "core/ActionsManager.h"
 #include "core/GameManager.h"
@@ -37,27 +38,42 @@ bool HairDryingScene::init() {
     dryingMode = kTowel;
     setTouchEnabled(true);
     setBackground("HairDryingScene/bg.png");
-    // Every direction's hair pictures, so that the dryer's first move to a
-    // side shows them at once. They are only ever drawn in her hair's
-    // colour: that copy is made now and their decoded pixels go, a
-    // direction at a time, so that no more than four are held decoded.
-    Renderer* r = Director::instance()->getRenderer();
-    TextureCache* cache = TextureCache::instance();
-    const Color4B tint(SalonPrincess::hairTint(), 255);
-    for (const char* direction : {"down", "up", "left", "right"}) {
-        std::vector<std::string> blown;
-        for (const std::string& f : hairFrames(direction)) blown.push_back(SalonPrincess::hairFile(f));
-        cache->addImages(blown);
-        for (const std::string& f : blown)
-            if (Texture* t = cache->textureForKey(f)) {
-                shownPictures.emplace_back(t);
-                if (r) r->prepareCopy(t, tint);
-            }
-    }
     setNavButtons(false);
     centre = Vec2(0.5f * W(), 0.5f * H());
     setContent();
     return true;
+}
+
+// The dryer comes after the towel, seconds in: its hair pictures are made
+// once the scene is on its own (the previous one and its pictures gone),
+// a direction a frame, rather than while both scenes are held.
+void HairDryingScene::onEnterTransitionDidFinish() {
+    BaseScene::onEnterTransitionDidFinish();
+    static const char* const kDirections[] = {"down", "up", "left", "right"};
+    if (hairDirectionsMade > 0) return;
+    schedule(
+        "prepare hair",
+        [this](float) {
+            if (hairDirectionsMade < std::size(kDirections)) prepareHair(kDirections[hairDirectionsMade++]);
+        },
+        0, std::size(kDirections) - 1);
+}
+
+// Every direction's hair pictures are made ahead so that the dryer's first
+// move to a side shows them at once. They are only ever drawn in her hair's
+// colour: that copy is made and their decoded pixels go.
+void HairDryingScene::prepareHair(const char* direction) {
+    Renderer* r = Director::instance()->getRenderer();
+    TextureCache* cache = TextureCache::instance();
+    const Color4B tint(SalonPrincess::hairTint(), 255);
+    std::vector<std::string> blown;
+    for (const std::string& f : hairFrames(direction)) blown.push_back(SalonPrincess::hairFile(f));
+    cache->addImages(blown);
+    for (const std::string& f : blown)
+        if (Texture* t = cache->textureForKey(f)) {
+            shownPictures.emplace_back(t);
+            if (r) r->prepareCopy(t, tint);
+        }
 }
 
 // Leaving while the dryer is still held (the back key, a second finger on a

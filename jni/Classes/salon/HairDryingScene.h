@@ -19,6 +19,7 @@ public:
     static eng::Scene* scene();
     static HairDryingScene* create();
     bool init() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
 
     void nextBtnPressed() override;
@@ -34,6 +35,9 @@ public:
     void addProgressBar();
     void removeProgressBar();
     void startDryingMode();
+    // Decodes one direction's blown-hair pictures and makes their tinted
+    // copies (a picture the dryer needs before that is decoded when shown).
+    void prepareHair(const char* direction);
     void animateHair(const std::string& name);
     void stopHairAnimation();
     // The four pictures of the hair blown one way ("up", "down", "left",
@@ -65,6 +69,7 @@ public:
     bool dryerCelebrated = false;
 
 private:
+    unsigned hairDirectionsMade = 0;  // of the blown-hair pictures
     struct Quadrant {
         const char* hairDirection;
         float dryerRotation;
