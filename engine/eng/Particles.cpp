@@ -15,6 +15,13 @@
 namespace eng {
 
 namespace {
+
+// A colour channel of 0..255 as a byte. Update keeps particle colours within
+// 0..1, so adding a half and truncating rounds: lround's negative halves
+// never come up, and it costs a call per channel of every particle.
+inline uint8_t roundedByte(float v) {
+    return uint8_t(v + 0.5f);  // NOLINT(bugprone-incorrect-roundings): v is never negative
+}
 constexpr unsigned kMaxParticles = 10000;
 // Points across; a few particles of thousands of points would each cover
 // the screen many times over.
@@ -343,12 +350,10 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8
     const Vec2 origin = m.apply({0, 0});
     const float fade = float(opacity);
     for (const Particle& p : particles_) {
-        // Colours are kept within 0..1 by update, so adding a half and
-        // truncating rounds them.
-        const auto alpha = uint8_t(p.color[3] * fade + 0.5f);
+        const uint8_t alpha = roundedByte(p.color[3] * fade);
         if (alpha == 0 || p.size <= 0) continue;
-        const Color4B col(uint8_t(p.color[0] * 255 + 0.5f), uint8_t(p.color[1] * 255 + 0.5f),
-                          uint8_t(p.color[2] * 255 + 0.5f), alpha);
+        const Color4B col(roundedByte(p.color[0] * 255), roundedByte(p.color[1] * 255), roundedByte(p.color[2] * 255),
+                          alpha);
         // free particles stay where they were emitted when the emitter moves
         const Vec2 shift = relative ? Vec2() : p.start - origin;
         const float h = p.size / 2;
