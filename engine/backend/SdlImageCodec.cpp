@@ -43,20 +43,10 @@ void pngReadBytes(png_structp png, png_bytep out, png_size_t n) {
 
 enum class Fast { Decoded, Failed, NotMine };
 
-// 8-bit RGB and RGBA, not interlaced, without a transparent colour: read row
-// by row into the pixels (RGB gains an opaque alpha). Everything else is
-// left to SDL_image (NotMine). The zlib stream's Adler-32 is not checked:
-// the chunks' CRC-32, which libpng checks, covers the same bytes.
-// Nothing here may own memory across png_longjmp but out, which outlives it.
-Fast decodePngFast(const unsigned char* data, size_t n, Decoded& out, std::string& error) {
-    PngRead r{data, n, 0, {0}};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, pngError, pngWarning);
-    if (!png) return Fast::NotMine;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return Fast::NotMine;
-    }
+// The part that libpng may leave by png_longjmp: no object here owns memory
+// but out, which outlives it. Kept out of line so that the caller's strings
+// are not in a function that calls setjmp.
+__attribute__((noinline)) Fast readPngRows(png_structp png, png_infop info, PngRead& r, Decoded& out) {
     volatile Fast result = Fast::Failed;
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_set_read_fn(png, &r, pngReadBytes);
@@ -83,6 +73,23 @@ Fast decodePngFast(const unsigned char* data, size_t n, Decoded& out, std::strin
             result = Fast::Decoded;
         }
     }
+    return result;
+}
+
+// 8-bit RGB and RGBA, not interlaced, without a transparent colour: read row
+// by row into the pixels (RGB gains an opaque alpha). Everything else is
+// left to SDL_image (NotMine). The zlib stream's Adler-32 is not checked:
+// the chunks' CRC-32, which libpng checks, covers the same bytes.
+Fast decodePngFast(const unsigned char* data, size_t n, Decoded& out, std::string& error) {
+    PngRead r{data, n, 0, {0}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, pngError, pngWarning);
+    if (!png) return Fast::NotMine;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Fast::NotMine;
+    }
+    const Fast result = readPngRows(png, info, r, out);
     png_destroy_read_struct(&png, &info, nullptr);
     if (result == Fast::Failed) {
         out = Decoded();
