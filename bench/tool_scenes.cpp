@@ -24,7 +24,9 @@ S* open() {
     return dynamic_cast<S*>(d->getRunningScene()->getChildren().front());
 }
 
-void BM_DryerSwungEveryFrame(benchmark::State& state) {
+// Drying after the towel: the towel rubbed over her hair until it is done,
+// and the dryer come in.
+HairDryingScene* afterTheTowel() {
     bench::startWithPrincess(2);
     auto* s = open<HairDryingScene>();
     Platform::runSeconds(1.1f);
@@ -33,6 +35,11 @@ void BM_DryerSwungEveryFrame(benchmark::State& state) {
     for (int i = 0; i < 118; ++i) Platform::touchMove(hair);
     Platform::touchUp(hair);
     Platform::runSeconds(1.1f);
+    return s;
+}
+
+void BM_DryerSwungEveryFrame(benchmark::State& state) {
+    HairDryingScene* s = afterTheTowel();
     const Vec2 c = s->centre;
     Platform::touchDown(c);
     bool side = false;
@@ -52,14 +59,7 @@ void BM_DryingTowelIdle(benchmark::State& state) {
 }
 
 void BM_DryerHeldStill(benchmark::State& state) {
-    bench::startWithPrincess(2);
-    auto* s = open<HairDryingScene>();
-    Platform::runSeconds(1.1f);
-    const Vec2 towel = s->towel->getPosition(), hair(384, 460);
-    Platform::touchDown(towel);
-    for (int i = 0; i < 118; ++i) Platform::touchMove(hair);
-    Platform::touchUp(hair);
-    Platform::runSeconds(1.1f);
+    HairDryingScene* s = afterTheTowel();
     Platform::touchDown(s->centre + Vec2(60, 0));
     for (auto _ : state) Platform::frame();
     Platform::touchUp(s->centre);
