@@ -1019,10 +1019,13 @@ void SdlRenderer::endFrame() {
             h->texture->hasPixels())
             h->texture->releasePixels();
     }
-    // The bake's buffer (a picture's size) goes as well once nothing is
-    // baked, and the scratch (the target's size) once nothing is stretched.
-    if (bakedAt_ + 1 < frame_ && !bakeBuffer_.empty()) std::vector<uint8_t>().swap(bakeBuffer_);
-    if (scratch_ && scratchFrame_ + 1 < frame_) {
+    // The bake's buffer (a picture's size) goes as well once nothing has
+    // been baked for as long, and the scratch (the target's size) once
+    // nothing has been stretched: a button pulsing now and then or a fade
+    // every few frames keeps them, rather than mapping and clearing
+    // megabytes again each time.
+    if (bakedAt_ + kKeepUnusedFrames < frame_ && !bakeBuffer_.empty()) std::vector<uint8_t>().swap(bakeBuffer_);
+    if (scratch_ && scratchFrame_ + kKeepUnusedFrames < frame_) {
         SDL_DestroyTexture(scratch_);
         scratch_ = nullptr;
     }
