@@ -591,29 +591,49 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
 // pixel's centre) with its colour multiplied in as SDL modulates (each
 // channel times the colour's, rounded down), into one sheet that is
 // uploaded once and copied from, sprite by sprite, in order.
-void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, Blend blend) {
-    if (!frameOpen_ || clipEmpty_ || count <= 0) return;
-    if (!software_ || !texture) return Renderer::drawSprites(texture, s, count, blend);
+const std::vector<uint8_t>* SdlRenderer::sheetSource(Texture* texture) {
+    if (!software_ || !texture) return nullptr;
     // Baked from the picture's pixels alone: no plain copy is made for it.
     Handle* handle = handleOn(this, texture);
     const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
     const std::vector<uint8_t>& src = texture->pixels();
-    if (tw <= 0 || th <= 0 || src.size() < size_t(tw) * th * 4) return Renderer::drawSprites(texture, s, count, blend);
+    if (tw <= 0 || th <= 0 || src.size() < size_t(tw) * th * 4) return nullptr;
     handle->bakedAt = frame_;  // keeps the pixels while drawn
     if (!sheet_) {
         sheet_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSheetSize, kSheetSize);
         if (!sheet_) {
             log("renderer: no sprite sheet (%s); sprites drawn as triangles", SDL_GetError());
-            return Renderer::drawSprites(texture, s, count, blend);
+            return nullptr;
         }
         ++texturesMade;
         sheetPixels_.assign(size_t(kSheetSize) * kSheetSize * 4, 0);
     }
+    return &src;
+}
+
+void SdlRenderer::placeInSheet(SheetCursor& at, int pw, int ph, SDL_BlendMode mode) {
+    if (at.x + pw > kSheetSize) {
+        at.x = 0;
+        at.y += at.rowHeight;
+        at.rowHeight = 0;
+    }
+    if (at.y + ph > kSheetSize) {
+        drawSheet(mode, at.y + at.rowHeight);
+        at = SheetCursor();
+    }
+}
+
+void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, Blend blend) {
+    if (!frameOpen_ || clipEmpty_ || count <= 0) return;
+    const std::vector<uint8_t>* pixels = sheetSource(texture);
+    if (!pixels) return Renderer::drawSprites(texture, s, count, blend);
+    const std::vector<uint8_t>& src = *pixels;
+    const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
     flush();
     const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const ClipRect& clip = clip_;
     const float H = float(h_);
-    int x = 0, y = 0, rowHeight = 0;  // where the next sprite goes in the sheet
+    SheetCursor at;
     sheetCopies_.clear();
     for (int i = 0; i < count; ++i) {
         const SpriteRect& r = s[i];
@@ -631,8 +651,8 @@ void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, 
         // the cut triangles), go as triangles, after what is baked so far.
         const bool inside = r.x0 >= clip.x0 && r.x1 <= clip.x1 && r.y0 >= clip.y0 && r.y1 <= clip.y1;
         if (!inside || pw > kLargestSheetSprite || ph > kLargestSheetSprite) {
-            drawSheet(mode, y + rowHeight);
-            x = y = rowHeight = 0;
+            drawSheet(mode, at.y + at.rowHeight);
+            at = SheetCursor();
             const Vertex bl{r.x0, r.y0, 0, 1, c}, br{r.x1, r.y0, 1, 1, c}, tr{r.x1, r.y1, 1, 0, c},
                 tl{r.x0, r.y1, 0, 0, c};
             const Vertex v[6] = {bl, br, tr, bl, tr, tl};
@@ -640,15 +660,8 @@ void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, 
             flush();
             continue;
         }
-        if (x + pw > kSheetSize) {
-            x = 0;
-            y += rowHeight;
-            rowHeight = 0;
-        }
-        if (y + ph > kSheetSize) {
-            drawSheet(mode, y + rowHeight);
-            x = y = rowHeight = 0;
-        }
+        placeInSheet(at, pw, ph, mode);
+        const int x = at.x, y = at.y;
         // The texel SDL's triangles take for each pixel: its centre's place
         // between the whole-pixel corners, over texel coordinates 0 to
         // size - 1, rounded down.
@@ -671,10 +684,155 @@ void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, 
             }
         }
         sheetCopies_.push_back({{x, y, pw, ph}, {px0, py0, pw, ph}});
-        x += pw;
-        rowHeight = std::max(rowHeight, ph);
+        at.x += pw;
+        at.rowHeight = std::max(at.rowHeight, ph);
     }
-    drawSheet(mode, y + rowHeight);
+    drawSheet(mode, at.y + at.rowHeight);
+}
+
+// A turned sprite as SDL's two triangles draw it (0-1-2 and 0-2-3, their
+// corners cut to whole pixels, y down): a pixel is theirs when its centre
+// is inside one, or on an edge at its top or left, and takes the texel its
+// centre's barycentric place gives over texel coordinates 0 to size - 1,
+// rounded down, times the colour. The other pixels of its bounding box stay
+// transparent. Baked into the sheet and copied plainly, as upright ones are.
+namespace {
+
+// One triangle's edge functions at a pixel centre, in half pixels, and
+// their steps: w[i] is the weight of corner i, zero or more inside (a
+// pixel on an edge that is not at the top or left counts as outside).
+struct TriangleWalk {
+    int64_t w[3] = {0, 0, 0}, stepX[3] = {0, 0, 0}, stepY[3] = {0, 0, 0}, bias[3] = {0, 0, 0};
+    int64_t area = 0;  // the weights' sum inside
+    int u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+
+    // Corners in whole pixels relative to the box's first pixel; (cu, cv)
+    // each corner's texel coordinates.
+    void start(const int (*c)[2], const int (*cuv)[2]) {
+        const int64_t cross =
+            int64_t(c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - int64_t(c[1][1] - c[0][1]) * (c[2][0] - c[0][0]);
+        const int64_t sign = cross > 0 ? 1 : -1;
+        area = cross * sign * 2;
+        for (int i = 0; i < 3; ++i) {
+            // The edge opposite corner i, from p to q, its inward normal n.
+            const int* p = c[(i + 1) % 3];
+            const int* q = c[(i + 2) % 3];
+            const int64_t nx = -int64_t(q[1] - p[1]) * sign, ny = int64_t(q[0] - p[0]) * sign;
+            // At the first pixel's centre (1, 1) in half pixels.
+            w[i] = nx * (1 - 2 * p[0]) + ny * (1 - 2 * p[1]);
+            stepX[i] = 2 * nx;
+            stepY[i] = 2 * ny;
+            bias[i] = (nx > 0 || (nx == 0 && ny > 0)) ? 0 : -1;
+            u[i] = cuv[i][0];
+            v[i] = cuv[i][1];
+        }
+    }
+};
+
+}  // namespace
+
+void SdlRenderer::drawTurnedSprites(Texture* texture, const Vertex* q, int count, Blend blend) {
+    if (!frameOpen_ || clipEmpty_ || count <= 0) return;
+    const std::vector<uint8_t>* pixels = sheetSource(texture);
+    if (!pixels) return Renderer::drawTurnedSprites(texture, q, count, blend);
+    const std::vector<uint8_t>& src = *pixels;
+    const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
+    flush();
+    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const ClipRect& clip = clip_;
+    const float H = float(h_);
+    SheetCursor at;
+    sheetCopies_.clear();
+    for (int i = 0; i < count; ++i, q += 4) {
+        const Color4B c = q[0].color;
+        if (c.a == 0) continue;
+        float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
+        for (int k = 1; k < 4; ++k) {
+            minX = std::min(minX, q[k].x);
+            maxX = std::max(maxX, q[k].x);
+            minY = std::min(minY, q[k].y);
+            maxY = std::max(maxY, q[k].y);
+        }
+        if (!(minX < clip.x1 && maxX > clip.x0 && minY < clip.y1 && maxY > clip.y0)) continue;  // also not a number
+        // Only a whole picture, its corners in order, one colour, wholly
+        // inside the clip and the target, is baked; anything else goes as
+        // the triangles, after what is baked so far.
+        const bool whole = q[0].u == 0 && q[0].v == 1 && q[1].u == 1 && q[1].v == 1 && q[2].u == 1 && q[2].v == 0 &&
+                           q[3].u == 0 && q[3].v == 0 && q[1].color == c && q[2].color == c && q[3].color == c;
+        const bool inside = minX >= std::max(clip.x0, 0.0f) && maxX <= std::min(clip.x1, float(w_)) &&
+                            minY >= std::max(clip.y0, 0.0f) && maxY <= std::min(clip.y1, H);
+        // SDL draws two triangles that make an upright rectangle in whole
+        // pixels as a copy of its own, sampled otherwise: those go as the
+        // triangles too.
+        int ix[4], iy[4];
+        for (int k = 0; k < 4; ++k) {
+            ix[k] = int(q[k].x);
+            iy[k] = int(H - q[k].y);
+        }
+        const bool axisAligned = (iy[0] == iy[1] && iy[2] == iy[3] && ix[0] == ix[3] && ix[1] == ix[2]) ||
+                                 (ix[0] == ix[1] && ix[2] == ix[3] && iy[0] == iy[3] && iy[1] == iy[2]);
+        const int px0 = int(minX), px1 = int(maxX) + 1, py0 = int(H - maxY), py1 = int(H - minY) + 1;
+        const int pw = px1 - px0, ph = py1 - py0;
+        if (!whole || !inside || axisAligned || pw > kLargestSheetSprite || ph > kLargestSheetSprite) {
+            drawSheet(mode, at.y + at.rowHeight);
+            at = SheetCursor();
+            const Vertex v[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+            drawTriangles(texture, v, 6, blend);
+            flush();
+            continue;
+        }
+        int corner[4][2];
+        for (int k = 0; k < 4; ++k) {
+            corner[k][0] = ix[k] - px0;
+            corner[k][1] = iy[k] - py0;
+        }
+        const int maxU = tw - 1, maxV = th - 1;
+        const int uv[4][2] = {{0, maxV}, {maxU, maxV}, {maxU, 0}, {0, 0}};
+        TriangleWalk tri[2];
+        const int first[3][2] = {
+            {corner[0][0], corner[0][1]}, {corner[1][0], corner[1][1]}, {corner[2][0], corner[2][1]}};
+        const int second[3][2] = {
+            {corner[0][0], corner[0][1]}, {corner[2][0], corner[2][1]}, {corner[3][0], corner[3][1]}};
+        const int firstUv[3][2] = {{uv[0][0], uv[0][1]}, {uv[1][0], uv[1][1]}, {uv[2][0], uv[2][1]}};
+        const int secondUv[3][2] = {{uv[0][0], uv[0][1]}, {uv[2][0], uv[2][1]}, {uv[3][0], uv[3][1]}};
+        tri[0].start(first, firstUv);
+        tri[1].start(second, secondUv);
+        if (tri[0].area == 0 && tri[1].area == 0) continue;  // no area: SDL draws nothing either
+        placeInSheet(at, pw, ph, mode);
+        const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+        for (int row = 0; row < ph; ++row) {
+            int64_t w[2][3];
+            for (int t = 0; t < 2; ++t)
+                for (int e = 0; e < 3; ++e) w[t][e] = tri[t].w[e] + tri[t].stepY[e] * row;
+            auto* out =
+                reinterpret_cast<uint32_t*>(sheetPixels_.data() + (size_t(at.y + row) * kSheetSize + size_t(at.x)) * 4);
+            for (int k = 0; k < pw; ++k) {
+                out[k] = 0;
+                for (int t = 0; t < 2; ++t) {
+                    const TriangleWalk& tr = tri[t];
+                    if (tr.area == 0 || w[t][0] + tr.bias[0] < 0 || w[t][1] + tr.bias[1] < 0 ||
+                        w[t][2] + tr.bias[2] < 0)
+                        continue;
+                    const auto texU = int((w[t][0] * tr.u[0] + w[t][1] * tr.u[1] + w[t][2] * tr.u[2]) / tr.area);
+                    const auto texV = int((w[t][0] * tr.v[0] + w[t][1] * tr.v[1] + w[t][2] * tr.v[2]) / tr.area);
+                    const uint8_t* p =
+                        src.data() + (size_t(std::min(texV, maxV)) * size_t(tw) + size_t(std::min(texU, maxU))) * 4;
+                    auto* o = reinterpret_cast<uint8_t*>(out + k);
+                    o[0] = uint8_t(p[0] * mr / 255);
+                    o[1] = uint8_t(p[1] * mg / 255);
+                    o[2] = uint8_t(p[2] * mb / 255);
+                    o[3] = uint8_t(p[3] * ma / 255);
+                    break;
+                }
+                for (int t = 0; t < 2; ++t)
+                    for (int e = 0; e < 3; ++e) w[t][e] += tri[t].stepX[e];
+            }
+        }
+        sheetCopies_.push_back({{at.x, at.y, pw, ph}, {px0, py0, pw, ph}});
+        at.x += pw;
+        at.rowHeight = std::max(at.rowHeight, ph);
+    }
+    drawSheet(mode, at.y + at.rowHeight);
 }
 
 // Uploads the sheet's first rows and makes the copies waiting for them.

@@ -33,6 +33,8 @@ public:
     // On the software renderer each sprite is baked (sampled to its size,
     // its colour multiplied in) into a sheet, then copied plainly.
     void drawSprites(Texture* texture, const SpriteRect* sprites, int count, Blend blend = Blend::Normal) override;
+    // Turned ones too, each baked upright over the pixels it covers.
+    void drawTurnedSprites(Texture* texture, const Vertex* corners, int count, Blend blend = Blend::Normal) override;
     // The sheet's size in pixels; larger sprites are drawn as triangles.
     static constexpr int kSheetSize = 512, kLargestSheetSprite = 128;
     void pushClip(const Rect& r) override;
@@ -87,6 +89,15 @@ private:
     bool veilFill(const SDL_FRect& r, Color4B c);
     void dropOwnTextures();
     void drawSheet(SDL_BlendMode mode, int usedRows);
+    // The sheet and the picture's pixels for baking sprites of `texture`
+    // (nullptr when they are not to be baked: drawn as triangles instead).
+    const std::vector<uint8_t>* sheetSource(Texture* texture);
+    // Where the next sprite of pw x ph goes in the sheet, drawing what it
+    // holds first when it is full.
+    struct SheetCursor {
+        int x = 0, y = 0, rowHeight = 0;
+    };
+    void placeInSheet(SheetCursor& at, int pw, int ph, SDL_BlendMode mode);
     void applyClipToSdl();
 
     SDL_Renderer* renderer_ = nullptr;

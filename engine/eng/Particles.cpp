@@ -326,9 +326,9 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8_t opacity) {
     if (particles_.empty() || opacity == 0) return;
-    // Runs of upright particles go as sprites (the renderer may copy them
-    // instead of rasterising triangles), turned ones as two triangles each;
-    // the order of the particles is kept.
+    // Runs of upright particles go as sprites, turned ones as turned
+    // sprites (the renderer may copy either instead of rasterising
+    // triangles); the order of the particles is kept.
     static std::vector<Vertex> verts;
     static std::vector<SpriteRect> sprites;
     verts.clear();
@@ -336,7 +336,7 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8
     Texture* tex = texture_ ? texture_.get() : defaultDot();
     const Blend blend = cfg_ && cfg_->additive ? Blend::Additive : Blend::Normal;
     auto drawTurned = [&] {
-        if (!verts.empty()) r.drawTriangles(tex, verts.data(), int(verts.size()), blend);
+        if (!verts.empty()) r.drawTurnedSprites(tex, verts.data(), int(verts.size() / 4), blend);
         verts.clear();
     };
     auto drawUpright = [&] {
@@ -380,7 +380,7 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, uint8
             const Vec2 w = m.apply(local[k]) + shift;
             q[k] = {w.x, w.y, uv[k][0], uv[k][1], col};
         }
-        verts.insert(verts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        verts.insert(verts.end(), {q[0], q[1], q[2], q[3]});
     }
     drawTurned();
     drawUpright();

@@ -47,6 +47,11 @@ public:
     // Many upright copies of one texture, in order; by default two
     // triangles each, in one drawTriangles call.
     virtual void drawSprites(Texture* texture, const SpriteRect* sprites, int count, Blend blend = Blend::Normal);
+    // Many copies of one whole texture, turned or mirrored, in order: four
+    // corners each (bottom-left, bottom-right, top-right, top-left, as
+    // drawQuad takes them) with one colour; by default two triangles each,
+    // in one drawTriangles call.
+    virtual void drawTurnedSprites(Texture* texture, const Vertex* corners, int count, Blend blend = Blend::Normal);
     // Intersects with the current clip; rectangles in window points.
     virtual void pushClip(const Rect& r) = 0;
     virtual void popClip() = 0;
@@ -114,6 +119,14 @@ inline void Renderer::drawSprites(Texture* texture, const SpriteRect* s, int cou
             tl{r.x0, r.y1, 0, 0, r.color};
         v.insert(v.end(), {bl, br, tr, bl, tr, tl});
     }
+    drawTriangles(texture, v.data(), int(v.size()), blend);
+}
+
+inline void Renderer::drawTurnedSprites(Texture* texture, const Vertex* q, int count, Blend blend) {
+    if (count <= 0) return;
+    std::vector<Vertex> v;
+    v.reserve(size_t(count) * 6);
+    for (int i = 0; i < count; ++i, q += 4) v.insert(v.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     drawTriangles(texture, v.data(), int(v.size()), blend);
 }
 

@@ -1,7 +1,8 @@
-// Upright sprites (particles) on the software renderer are baked into a
-// sheet and copied instead of drawn as coloured triangles: the frame must
-// look as the triangles' would, within two levels, whatever the size,
-// place, colour or blend, and follow a particle's colour as it changes.
+// Sprites (particles), upright or turned, on the software renderer are
+// baked into a sheet and copied instead of drawn as coloured triangles: the
+// frame must look as the triangles' would, within two levels, whatever the
+// size, place, turn, colour or blend, and follow a particle's colour as it
+// changes.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
@@ -105,6 +106,65 @@ TEST_F(SpriteSheet, BakedSpritesLookAsTheTrianglesWithinTwoLevels) {
         // The transparent sprite left its square alone.
         const uint8_t* p = &baked[(size_t(kH - 65) * kW + 75) * 4];
         EXPECT_EQ(std::vector<int>(p, p + 3), (std::vector<int>{kClear.r, kClear.g, kClear.b}));
+    }
+}
+
+// A turned sprite's four corners (bottom-left, bottom-right, top-right,
+// top-left) around a centre, turned by `degrees` anticlockwise; `mirror`
+// flips it across its vertical axis.
+void turnedCorners(Vertex* out, float cx, float cy, float w, float h, float degrees, bool mirror, Color4B c) {
+    const float a = degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+    const float ex = w / 2 * cs, ey = w / 2 * sn, fx = -h / 2 * sn, fy = h / 2 * cs;
+    const float m = mirror ? -1.0f : 1.0f;
+    const float corner[4][2] = {{-m, -1}, {m, -1}, {m, 1}, {-m, 1}}, uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k)
+        out[k] = {cx + corner[k][0] * ex + corner[k][1] * fx, cy + corner[k][0] * ey + corner[k][1] * fy, uv[k][0],
+                  uv[k][1], c};
+}
+
+TEST_F(SpriteSheet, TurnedSpritesLookAsTheTrianglesWithinTwoLevels) {
+    std::unique_ptr<SdlRenderer> r(SdlRenderer::createHeadless(kW, kH));
+    ASSERT_TRUE(r);
+    AsTriangles triangles(*r);
+    Ref<Texture> dot = gradientDot(32);
+    // Apart from one another: small and large turns, a quarter turn, a
+    // mirrored one, sizes below and above the picture's, tints and fades,
+    // one past the target's edge (drawn as the triangles) and one with no
+    // area.
+    struct Case {
+        float cx, cy, w, h, degrees;
+        bool mirror;
+        Color4B c;
+    };
+    const Case cases[] = {
+        {20.0f, 20.0f, 32, 32, 10, false, Color4B(255, 255, 255, 255)},
+        {60.3f, 18.7f, 24, 20, 45, false, Color4B(140, 209, 255, 255)},
+        {105.5f, 24.5f, 40, 40, 90, false, Color4B(255, 128, 64, 128)},
+        {140.9f, 20.2f, 14, 14, 200, true, Color4B(255, 255, 255, 9)},
+        {25.0f, 75.0f, 30, 36, -33, true, Color4B(200, 230, 255, 200)},
+        {70.4f, 80.6f, 44, 30, 127, false, Color4B(255, 255, 255, 255)},
+        {155.0f, 100.0f, 30, 30, 30, false, Color4B(255, 255, 255, 255)},
+        {110.0f, 80.0f, 0, 20, 60, false, Color4B(255, 255, 255, 255)},
+    };
+    const int n = int(std::size(cases));
+    std::vector<Vertex> corners(size_t(n) * 4);
+    for (int i = 0; i < n; ++i) {
+        const Case& k = cases[i];
+        turnedCorners(&corners[size_t(i) * 4], k.cx, k.cy, k.w, k.h, k.degrees, k.mirror, k.c);
+    }
+    for (Blend blend : {Blend::Normal, Blend::Additive}) {
+        SCOPED_TRACE(blend == Blend::Normal ? "normal" : "additive");
+        r->beginFrame(kClear);
+        r->drawTurnedSprites(dot, corners.data(), n, blend);
+        r->endFrame();
+        const std::vector<uint8_t> baked = r->readPixels();
+        EXPECT_EQ(r->drawCalls, 7u) << "a copy each of five, the quarter turn and the one past the edge as triangles";
+        triangles.beginFrame(kClear);
+        triangles.drawTurnedSprites(dot, corners.data(), n, blend);
+        triangles.endFrame();
+        const Compared c = compare(baked, r->readPixels());
+        EXPECT_LE(c.worst, 2);
+        EXPECT_GT(c.drawn, 3000);
     }
 }
 
