@@ -704,6 +704,10 @@ namespace {
 struct TriangleWalk {
     int64_t w[3] = {0, 0, 0}, stepX[3] = {0, 0, 0}, stepY[3] = {0, 0, 0}, bias[3] = {0, 0, 0};
     int64_t area = 0;  // the weights' sum inside
+    // 1 / area, and a little more: a weighted texel coordinate times it
+    // rounds down as the exact quotient does (no quotient lies nearer than
+    // 1 / area below a whole number), without a division a pixel.
+    double perArea = 0;
     int u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
 
     // Corners in whole pixels relative to the box's first pixel; (cu, cv)
@@ -713,6 +717,7 @@ struct TriangleWalk {
             int64_t(c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) - int64_t(c[1][1] - c[0][1]) * (c[2][0] - c[0][0]);
         const int64_t sign = cross > 0 ? 1 : -1;
         area = cross * sign * 2;
+        perArea = area > 0 ? 1.0 / double(area) : 0.0;
         for (int i = 0; i < 3; ++i) {
             // The edge opposite corner i, from p to q, its inward normal n.
             const int* p = c[(i + 1) % 3];
@@ -726,6 +731,35 @@ struct TriangleWalk {
             u[i] = cuv[i][0];
             v[i] = cuv[i][1];
         }
+    }
+
+    // The pixels [k0, k1) of a row of pw that are the triangle's, and the
+    // texel coordinates times area at k0 and their steps along the row.
+    bool span(int row, int pw, int& k0, int& k1, int64_t& numU, int64_t& numV, int64_t& stepU, int64_t& stepV) const {
+        if (area == 0) return false;
+        auto floorDiv = [](int64_t x, int64_t y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };
+        int64_t lo = 0, hi = pw;  // hi exclusive
+        numU = numV = stepU = stepV = 0;
+        for (int e = 0; e < 3; ++e) {
+            const int64_t at = w[e] + stepY[e] * row, b = stepX[e], a = at + bias[e];
+            if (b == 0) {
+                if (a < 0) return false;
+            } else if (b > 0) {
+                lo = std::max(lo, -floorDiv(a, b));  // the least k with a + b k >= 0
+            } else {
+                hi = std::min(hi, floorDiv(a, -b) + 1);
+            }
+            numU += at * u[e];
+            numV += at * v[e];
+            stepU += b * u[e];
+            stepV += b * v[e];
+        }
+        if (lo >= hi) return false;
+        k0 = int(lo);
+        k1 = int(hi);
+        numU += stepU * lo;
+        numV += stepV * lo;
+        return true;
     }
 };
 
@@ -801,31 +835,26 @@ void SdlRenderer::drawTurnedSprites(Texture* texture, const Vertex* q, int count
         placeInSheet(at, pw, ph, mode);
         const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
         for (int row = 0; row < ph; ++row) {
-            int64_t w[2][3];
-            for (int t = 0; t < 2; ++t)
-                for (int e = 0; e < 3; ++e) w[t][e] = tri[t].w[e] + tri[t].stepY[e] * row;
             auto* out =
                 reinterpret_cast<uint32_t*>(sheetPixels_.data() + (size_t(at.y + row) * kSheetSize + size_t(at.x)) * 4);
-            for (int k = 0; k < pw; ++k) {
-                out[k] = 0;
-                for (int t = 0; t < 2; ++t) {
-                    const TriangleWalk& tr = tri[t];
-                    if (tr.area == 0 || w[t][0] + tr.bias[0] < 0 || w[t][1] + tr.bias[1] < 0 ||
-                        w[t][2] + tr.bias[2] < 0)
-                        continue;
-                    const auto texU = int((w[t][0] * tr.u[0] + w[t][1] * tr.u[1] + w[t][2] * tr.u[2]) / tr.area);
-                    const auto texV = int((w[t][0] * tr.v[0] + w[t][1] * tr.v[1] + w[t][2] * tr.v[2]) / tr.area);
-                    const uint8_t* p =
-                        src.data() + (size_t(std::min(texV, maxV)) * size_t(tw) + size_t(std::min(texU, maxU))) * 4;
+            std::fill(out, out + pw, 0u);
+            // The second triangle first: a pixel on both (none, by the edge
+            // rule) would be the first's, as it is drawn first.
+            for (int t = 1; t >= 0; --t) {
+                const TriangleWalk& tr = tri[t];
+                int k0 = 0, k1 = 0;
+                int64_t numU = 0, numV = 0, stepU = 0, stepV = 0;
+                if (!tr.span(row, pw, k0, k1, numU, numV, stepU, stepV)) continue;
+                for (int k = k0; k < k1; ++k, numU += stepU, numV += stepV) {
+                    const auto texU = std::min(int(double(numU) * tr.perArea + 1e-9), maxU);
+                    const auto texV = std::min(int(double(numV) * tr.perArea + 1e-9), maxV);
+                    const uint8_t* p = src.data() + (size_t(texV) * size_t(tw) + size_t(texU)) * 4;
                     auto* o = reinterpret_cast<uint8_t*>(out + k);
                     o[0] = uint8_t(p[0] * mr / 255);
                     o[1] = uint8_t(p[1] * mg / 255);
                     o[2] = uint8_t(p[2] * mb / 255);
                     o[3] = uint8_t(p[3] * ma / 255);
-                    break;
                 }
-                for (int t = 0; t < 2; ++t)
-                    for (int e = 0; e < 3; ++e) w[t][e] += tri[t].stepX[e];
             }
         }
         sheetCopies_.push_back({{at.x, at.y, pw, ph}, {px0, py0, pw, ph}});
