@@ -152,6 +152,18 @@ Crop cropQuad(Vertex q[4], int w, int h, const SDL_Rect& part) {
     return Crop::Done;
 }
 
+inline SDL_BlendMode sdlBlendMode(Blend blend) {
+    return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// A texel times a colour, each channel rounded down, as SDL modulates.
+inline void modulate(uint8_t* out, const uint8_t* texel, Color4B c) {
+    out[0] = uint8_t(texel[0] * unsigned(c.r) / 255);
+    out[1] = uint8_t(texel[1] * unsigned(c.g) / 255);
+    out[2] = uint8_t(texel[2] * unsigned(c.b) / 255);
+    out[3] = uint8_t(texel[3] * unsigned(c.a) / 255);
+}
+
 // SDL's software renderer crashes on NaN texture coordinates; a node with
 // a broken transform draws nothing instead.
 inline bool finite(const Vertex& v) {
@@ -345,7 +357,7 @@ void SdlRenderer::prepareCopy(Texture* t, Color4B c) {
 
 void SdlRenderer::flush() {
     if (batch_.empty()) return;
-    SDL_BlendMode mode = batchBlend_ == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = sdlBlendMode(batchBlend_);
     if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), int(batch_.size()), nullptr, 0);
@@ -586,12 +598,13 @@ void SdlRenderer::drawQuad(Texture* texture, const Vertex v[4], Blend blend) {
 // SDL's software renderer draws a coloured textured triangle through its
 // slowest loop, every pixel's texel, colour and blend worked out one at a
 // time: a 32 x 32 particle cost 22 us as two triangles, against 2.2 us for
-// a plain blended copy of the same pixels. Upright sprites are therefore baked
-// here, each sampled as SDL samples the triangles (the texel under every
-// pixel's centre) with its colour multiplied in as SDL modulates (each
-// channel times the colour's, rounded down), into one sheet that is
-// uploaded once and copied from, sprite by sprite, in order.
-const std::vector<uint8_t>* SdlRenderer::sheetSource(Texture* texture) {
+// a plain blended copy of the same pixels. Sprites are therefore baked
+// (upright ones by drawSprites, turned ones by drawTurnedSprites), each
+// sampled as SDL samples the triangles (the texel under every pixel's
+// centre) with its colour multiplied in as SDL modulates (each channel times
+// the colour's, rounded down), into one sheet that is uploaded once and
+// copied from, sprite by sprite, in order.
+const std::vector<uint8_t>* SdlRenderer::beginSheet(Texture* texture) {
     if (!software_ || !texture) return nullptr;
     // Baked from the picture's pixels alone: no plain copy is made for it.
     Handle* handle = handleOn(this, texture);
@@ -608,6 +621,8 @@ const std::vector<uint8_t>* SdlRenderer::sheetSource(Texture* texture) {
         ++texturesMade;
         sheetPixels_.assign(size_t(kSheetSize) * kSheetSize * 4, 0);
     }
+    flush();
+    sheetCopies_.clear();
     return &src;
 }
 
@@ -623,18 +638,24 @@ void SdlRenderer::placeInSheet(SheetCursor& at, int pw, int ph, SDL_BlendMode mo
     }
 }
 
+void SdlRenderer::trianglesAfterSheet(SheetCursor& at, SDL_BlendMode mode, Texture* texture, const Vertex v[6],
+                                      Blend blend) {
+    drawSheet(mode, at.y + at.rowHeight);
+    at = SheetCursor();
+    drawTriangles(texture, v, 6, blend);
+    flush();
+}
+
 void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, Blend blend) {
     if (!frameOpen_ || clipEmpty_ || count <= 0) return;
-    const std::vector<uint8_t>* pixels = sheetSource(texture);
+    const std::vector<uint8_t>* pixels = beginSheet(texture);
     if (!pixels) return Renderer::drawSprites(texture, s, count, blend);
     const std::vector<uint8_t>& src = *pixels;
     const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
-    flush();
-    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = sdlBlendMode(blend);
     const ClipRect& clip = clip_;
     const float H = float(h_);
     SheetCursor at;
-    sheetCopies_.clear();
     for (int i = 0; i < count; ++i) {
         const SpriteRect& r = s[i];
         const Color4B c = r.color;
@@ -651,13 +672,10 @@ void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, 
         // the cut triangles), go as triangles, after what is baked so far.
         const bool inside = r.x0 >= clip.x0 && r.x1 <= clip.x1 && r.y0 >= clip.y0 && r.y1 <= clip.y1;
         if (!inside || pw > kLargestSheetSprite || ph > kLargestSheetSprite) {
-            drawSheet(mode, at.y + at.rowHeight);
-            at = SheetCursor();
             const Vertex bl{r.x0, r.y0, 0, 1, c}, br{r.x1, r.y0, 1, 1, c}, tr{r.x1, r.y1, 1, 0, c},
                 tl{r.x0, r.y1, 0, 0, c};
             const Vertex v[6] = {bl, br, tr, bl, tr, tl};
-            drawTriangles(texture, v, 6, blend);
-            flush();
+            trianglesAfterSheet(at, mode, texture, v, blend);
             continue;
         }
         placeInSheet(at, pw, ph, mode);
@@ -670,17 +688,12 @@ void SdlRenderer::drawSprites(Texture* texture, const SpriteRect* s, int count, 
         sheetColumns_.resize(size_t(pw));
         for (int k = 0; k < pw; ++k)
             sheetColumns_[size_t(k)] = int((int64_t(2 * (k + skipX) + 1) * (tw - 1)) / (2 * int64_t(fullW)));
-        const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
         for (int row = 0; row < ph; ++row) {
             const auto ty = int((int64_t(2 * (row + skipY) + 1) * (th - 1)) / (2 * int64_t(fullH)));
             const uint8_t* in = src.data() + size_t(ty) * tw * 4;
             uint8_t* out = sheetPixels_.data() + (size_t(y + row) * kSheetSize + size_t(x)) * 4;
             for (int k = 0; k < pw; ++k, out += 4) {
-                const uint8_t* t = in + size_t(sheetColumns_[size_t(k)]) * 4;
-                out[0] = uint8_t(t[0] * mr / 255);
-                out[1] = uint8_t(t[1] * mg / 255);
-                out[2] = uint8_t(t[2] * mb / 255);
-                out[3] = uint8_t(t[3] * ma / 255);
+                modulate(out, in + size_t(sheetColumns_[size_t(k)]) * 4, c);
             }
         }
         sheetCopies_.push_back({{x, y, pw, ph}, {px0, py0, pw, ph}});
@@ -767,16 +780,14 @@ struct TriangleWalk {
 
 void SdlRenderer::drawTurnedSprites(Texture* texture, const Vertex* q, int count, Blend blend) {
     if (!frameOpen_ || clipEmpty_ || count <= 0) return;
-    const std::vector<uint8_t>* pixels = sheetSource(texture);
+    const std::vector<uint8_t>* pixels = beginSheet(texture);
     if (!pixels) return Renderer::drawTurnedSprites(texture, q, count, blend);
     const std::vector<uint8_t>& src = *pixels;
     const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
-    flush();
-    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = sdlBlendMode(blend);
     const ClipRect& clip = clip_;
     const float H = float(h_);
     SheetCursor at;
-    sheetCopies_.clear();
     for (int i = 0; i < count; ++i, q += 4) {
         const Color4B c = q[0].color;
         if (c.a == 0) continue;
@@ -808,11 +819,8 @@ void SdlRenderer::drawTurnedSprites(Texture* texture, const Vertex* q, int count
         const int px0 = int(minX), px1 = int(maxX) + 1, py0 = int(H - maxY), py1 = int(H - minY) + 1;
         const int pw = px1 - px0, ph = py1 - py0;
         if (!whole || !inside || axisAligned || pw > kLargestSheetSprite || ph > kLargestSheetSprite) {
-            drawSheet(mode, at.y + at.rowHeight);
-            at = SheetCursor();
             const Vertex v[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
-            drawTriangles(texture, v, 6, blend);
-            flush();
+            trianglesAfterSheet(at, mode, texture, v, blend);
             continue;
         }
         int corner[4][2];
@@ -833,7 +841,6 @@ void SdlRenderer::drawTurnedSprites(Texture* texture, const Vertex* q, int count
         tri[1].start(second, secondUv);
         if (tri[0].area == 0 && tri[1].area == 0) continue;  // no area: SDL draws nothing either
         placeInSheet(at, pw, ph, mode);
-        const unsigned mr = c.r, mg = c.g, mb = c.b, ma = c.a;
         for (int row = 0; row < ph; ++row) {
             auto* out =
                 reinterpret_cast<uint32_t*>(sheetPixels_.data() + (size_t(at.y + row) * kSheetSize + size_t(at.x)) * 4);
@@ -848,12 +855,8 @@ void SdlRenderer::drawTurnedSprites(Texture* texture, const Vertex* q, int count
                 for (int k = k0; k < k1; ++k, numU += stepU, numV += stepV) {
                     const auto texU = std::min(int(double(numU) * tr.perArea + 1e-9), maxU);
                     const auto texV = std::min(int(double(numV) * tr.perArea + 1e-9), maxV);
-                    const uint8_t* p = src.data() + (size_t(texV) * size_t(tw) + size_t(texU)) * 4;
-                    auto* o = reinterpret_cast<uint8_t*>(out + k);
-                    o[0] = uint8_t(p[0] * mr / 255);
-                    o[1] = uint8_t(p[1] * mg / 255);
-                    o[2] = uint8_t(p[2] * mb / 255);
-                    o[3] = uint8_t(p[3] * ma / 255);
+                    modulate(reinterpret_cast<uint8_t*>(out + k),
+                             src.data() + (size_t(texV) * size_t(tw) + size_t(texU)) * 4, c);
                 }
             }
         }
@@ -939,7 +942,7 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, void* cache, bool opaque, const Ver
     const float cx = (p0x + p2x) / 2, cy = (p0y + p2y) / 2;
     SDL_FRect dst{whole(cx - l1 / 2), whole(cy - l2 / 2), l1, l2};
     flush();
-    SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = sdlBlendMode(blend);
     // (A turned copy has transparent corners of its own.)
     if (mode == SDL_BLENDMODE_BLEND && opaque && c.a == 255 && angle == 0) mode = SDL_BLENDMODE_NONE;
     // SDL blends a scaled copy pixel by pixel through its slowest loop
@@ -1085,7 +1088,7 @@ bool SdlRenderer::fillQuad(const Vertex v[4], Blend blend) {
         trianglesDrawn += 2;
         return true;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, sdlBlendMode(blend));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
     ++drawCalls;

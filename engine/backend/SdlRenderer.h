@@ -89,15 +89,19 @@ private:
     bool veilFill(const SDL_FRect& r, Color4B c);
     void dropOwnTextures();
     void drawSheet(SDL_BlendMode mode, int usedRows);
-    // The sheet and the picture's pixels for baking sprites of `texture`
-    // (nullptr when they are not to be baked: drawn as triangles instead).
-    const std::vector<uint8_t>* sheetSource(Texture* texture);
+    // Starts a pass of sprites of `texture` through the sheet (what is
+    // batched drawn first): the picture's pixels to bake from, or nullptr
+    // when they are not to be baked (drawn as triangles instead).
+    const std::vector<uint8_t>* beginSheet(Texture* texture);
     // Where the next sprite of pw x ph goes in the sheet, drawing what it
     // holds first when it is full.
     struct SheetCursor {
         int x = 0, y = 0, rowHeight = 0;
     };
     void placeInSheet(SheetCursor& at, int pw, int ph, SDL_BlendMode mode);
+    // A sprite that is not baked: what the sheet holds so far is drawn,
+    // then its two triangles.
+    void trianglesAfterSheet(SheetCursor& at, SDL_BlendMode mode, Texture* texture, const Vertex v[6], Blend blend);
     void applyClipToSdl();
 
     SDL_Renderer* renderer_ = nullptr;
